@@ -1,0 +1,17 @@
+// A database alias names the directory that holds its tables. The alias "Kalvinor" is defined in
+// Databases.ini in the program directory: section [Kalvinor], key Path= (names are compared
+// without regard to letter case; a relative path is taken from the program directory). Without
+// the file, the section or the key, the alias is the directory "data/" in the program directory.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kalv::dbase {
+
+inline constexpr std::string_view kDefaultAlias = "Kalvinor";
+
+// The directory of an alias, always ending in "/". program_dir may or may not end in "/".
+std::string AliasDirectory(std::string_view program_dir, std::string_view alias = kDefaultAlias);
+
+}  // namespace kalv::dbase

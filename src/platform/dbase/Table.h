@@ -1,0 +1,144 @@
+// A dBASE table: a cursor over one table file with an index tag, a range, a current record, the
+// states inactive / browse / edit / insert, and the events of a data set.
+//
+// - Open puts the table in browse state on its first record in index order, with no range; the
+//   table is locked shared (exclusive with SetExclusive), so that another process cannot open it
+//   exclusively. Close drops the range and any unposted change. DatabaseDirectory, TableName,
+//   ReadOnly, Exclusive and IndexName can be set only while closed (kMustBeClosed otherwise).
+// - IndexName "" orders by record number; otherwise it names a tag: a field of the table (a tag
+//   is named after its field) or a single-field tag of the table's production .MDX. Ties are in
+//   record-number order; text keys compare as windows-1251 bytes padded with blanks to the field
+//   length; numeric keys as numbers (an empty number is 0); dates as YYYYMMDD.
+// - Deleted records are invisible. EOF is true after Last, after Next past the end, and at once on
+//   an empty table or range; after Last the last record is still current. BOF is true after
+//   Open, First and Prior past the beginning.
+// - Field reads where there is no current record give 0 and empty text. Moving, SetRange, FindKey
+//   and Append first post a pending edit (a failed post raises and nothing moves).
+// - Events (std::function, empty = none): a handler refuses its operation by throwing; the error
+//   goes to the caller and the operation leaves nothing behind. Append: BeforeInsert, then the new
+//   record (insert state), then OnNewRecord. Post: required fields, then BeforePost, then the
+//   write. Delete: BeforeDelete, removal (the next record becomes current), AfterDelete. Handlers
+//   may use other tables freely and may close and reopen this table in AfterDelete.
+// - A value that does not fit its field (too many digits or characters, outside a declared
+//   integer range) is refused with EngineError, never stored cut.
+// All errors are EngineError. Texts are windows-1251 (a DOS Russian table is converted).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dbase/EngineError.h"
+#include "util/RegionalSettings.h"
+
+namespace kalv::dbase {
+
+class DataSource;
+class TableImpl;
+
+enum class TableState { kInactive, kBrowse, kEdit, kInsert };
+
+struct FieldInfo {
+    std::string name;  // upper case as in the file
+    char type = 'C';   // C N F D L M
+    int length = 0;
+    int decimals = 0;
+};
+
+class Table {
+public:
+    Table();
+    ~Table();
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+
+    // --- What to open (set while closed) ---
+    void SetDatabaseDirectory(std::string directory);  // e.g. AliasDirectory(program_dir)
+    const std::string& DatabaseDirectory() const;
+    void SetTableName(std::string file_name);  // e.g. "LTOP.DBF"
+    const std::string& TableName() const;
+    std::string FilePath() const;  // directory + table name
+    void SetReadOnly(bool read_only);
+    bool ReadOnly() const;
+    void SetExclusive(bool exclusive);
+    bool Exclusive() const;
+    void SetIndexName(std::string tag);
+    const std::string& IndexName() const;
+    // Decimal separator and short date format for text reads and writes (any time).
+    void SetRegionalSettings(const RegionalSettings& settings);
+
+    // --- Field switches, kept by field name across Close and Open (set any time) ---
+    void SetFieldReadOnly(std::string_view field, bool read_only);
+    bool FieldReadOnly(std::string_view field) const;
+    void SetFieldRequired(std::string_view field, bool required);  // Post refuses it empty
+    // Integer range of a numeric field, e.g. -32768..32767 for a 16-bit field held as N(6,0).
+    void SetFieldRange(std::string_view field, std::int64_t min, std::int64_t max);
+
+    // --- Opening ---
+    void Open();   // kFileNotFound, kTableLocked, kBadHeader, kTagNotFound, ...
+    void Close();  // never throws; a closed table stays closed
+    bool IsOpen() const;
+    TableState State() const;
+
+    // --- Order, range, search (browse state; a pending edit is posted first) ---
+    void SetRange(std::int64_t low, std::int64_t high);
+    void SetRange(std::string_view low, std::string_view high);
+    bool FindKey(std::int64_t key);
+    bool FindKey(std::string_view key);
+
+    // --- Navigation ---
+    void First();
+    void Next();
+    void Prior();
+    void Last();
+    bool Eof() const;
+    bool Bof() const;
+    bool IsEmpty() const;  // no record in the range
+
+    // --- Changes ---
+    void Append();  // on an empty range Edit does the same
+    void Edit();    // nothing in insert state
+    void Post();
+    void Cancel();
+    void Delete();
+
+    // --- Fields (name without regard to letter case; kFieldNotFound) ---
+    const std::vector<FieldInfo>& Fields() const;  // empty while closed
+    bool HasField(std::string_view field) const;
+    std::int32_t GetInteger(std::string_view field) const;  // floating values rounded (ties to even)
+    double GetFloat(std::string_view field) const;
+    std::string GetText(std::string_view field) const;  // memo fields give the memo's text
+    bool IsFieldEmpty(std::string_view field) const;
+    void SetInteger(std::string_view field, std::int64_t value);
+    void SetFloat(std::string_view field, double value);
+    void SetText(std::string_view field, std::string_view text);  // empty text clears
+    void Clear(std::string_view field);
+
+    // --- Maintenance (open exclusively and writable): the result code, 0 for success ---
+    std::uint16_t Pack();               // without deleted records, memo without dead blocks
+    std::uint16_t RegenerateIndexes();  // rebuilds the tags from the file
+
+    // --- Events ---
+    std::function<void(Table&)> BeforeInsert;
+    std::function<void(Table&)> OnNewRecord;
+    std::function<void(Table&)> BeforePost;
+    std::function<void(Table&)> BeforeDelete;
+    std::function<void(Table&)> AfterDelete;
+
+    // --- Position access (see DataSource) ---
+    std::size_t RowCount() const;                 // records in the range; 0 while closed
+    std::optional<std::size_t> CurrentRow() const;  // none when empty, closed or inserting
+    void MoveToRow(std::size_t row);              // clamped to the last row
+    std::string GetTextAt(std::size_t row, std::string_view field) const;  // without moving
+
+private:
+    friend class DataSource;
+    std::unique_ptr<TableImpl> impl_;
+};
+
+}  // namespace kalv::dbase
