@@ -1,0 +1,92 @@
+#include "import/NumberForms.h"
+
+#include <clocale>
+#include <cstdlib>
+#include <string>
+
+#include <locale.h>
+
+namespace kalv {
+
+namespace {
+
+// The "C" locale, so that the point is the separator whatever the program's locale says.
+locale_t CLocale() {
+    static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return c_locale;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+std::optional<std::int32_t> ParseHex(std::string_view digits, bool negative) {
+    if (digits.empty()) return std::nullopt;
+    std::uint64_t value = 0;
+    for (const char c : digits) {
+        const int d = HexValue(c);
+        if (d < 0) return std::nullopt;
+        value = value * 16 + static_cast<std::uint64_t>(d);
+        if (value > 0xFFFFFFFFu) return std::nullopt;
+    }
+    auto bits = static_cast<std::uint32_t>(value);
+    if (negative) bits = 0u - bits;
+    return static_cast<std::int32_t>(bits);
+}
+
+std::optional<std::int32_t> ParseDecimal(std::string_view digits, bool negative) {
+    if (digits.empty()) return std::nullopt;
+    const std::int64_t limit = negative ? 2147483648LL : 2147483647LL;
+    std::int64_t value = 0;
+    for (const char c : digits) {
+        if (!IsDigit(c)) return std::nullopt;
+        value = value * 10 + (c - '0');
+        if (value > limit) return std::nullopt;
+    }
+    return static_cast<std::int32_t>(negative ? -value : value);
+}
+
+}  // namespace
+
+std::optional<std::int32_t> ParseWholeNumber(std::string_view text) {
+    bool negative = false;
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+        negative = text[0] == '-';
+        text.remove_prefix(1);
+    }
+    if (!text.empty() && text[0] == '$') return ParseHex(text.substr(1), negative);
+    return ParseDecimal(text, negative);
+}
+
+std::optional<double> ParseDecimalNumber(std::string_view text) {
+    // The mantissa is checked here and handed to strtod_l in its plain form; the power of ten is
+    // the whole-number form and is added to the exponent.
+    std::size_t i = 0;
+    std::string plain;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) plain += text[i++];
+    std::size_t digits = 0;
+    while (i < text.size() && IsDigit(text[i])) plain += text[i++], ++digits;
+    if (i < text.size() && text[i] == '.') {
+        plain += text[i++];
+        while (i < text.size() && IsDigit(text[i])) plain += text[i++], ++digits;
+    }
+    if (digits == 0) return std::nullopt;
+    std::int64_t power = 0;
+    if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+        const auto exponent = ParseWholeNumber(text.substr(i + 1));
+        if (!exponent) return std::nullopt;
+        power = *exponent;
+    } else if (i != text.size()) {
+        return std::nullopt;
+    }
+    plain += 'e';
+    plain += std::to_string(power);
+    return strtod_l(plain.c_str(), nullptr, CLocale());
+}
+
+}  // namespace kalv
