@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace kalv {
 
@@ -14,6 +15,11 @@ struct RegionalSettings {
 
     // From LC_NUMERIC and LC_TIME of the environment (falls back to the defaults above).
     static RegionalSettings FromSystemLocale();
+
+    // From a locale's radix character and date format in the notation of strftime ("%d.%m.%Y"):
+    // the order of day, month and year and the first separator between them. A radix that is
+    // not one byte, or a date format without day, month and year, keeps the default.
+    static RegionalSettings FromLocaleInfo(std::string_view radix, std::string_view date_format);
 };
 
 }  // namespace kalv
