@@ -1,16 +1,9 @@
 #include "import/FieldSplit.h"
 
+#include "util/StringCapacity.h"
+#include "util/TextUtils.h"
+
 namespace kalv {
-
-namespace {
-
-constexpr std::size_t kStringCapacity = 255;
-constexpr CharSet kBlanks{" "};
-
-// TrimBlanks of the text utilities: spaces at both ends, nothing else.
-void TrimFieldBlanks(std::string& s) { CutSetEnds(kBlanks, s); }
-
-}  // namespace
 
 void CutSetTail(const CharSet& set, std::string& s) {
     std::size_t end = s.size();
@@ -31,10 +24,10 @@ void CutSetEnds(const CharSet& set, std::string& s) {
 
 void NthField(const CharSet& set, std::string_view text, std::uint8_t n, std::string& field,
               std::int16_t& result_code) {
-    std::string w(text.substr(0, kStringCapacity));
-    TrimFieldBlanks(w);
+    std::string w = Capped(text);
+    TrimBlanks(w);
     CutSetEnds(set, w);
-    TrimFieldBlanks(w);
+    TrimBlanks(w);
     field.clear();
     if (n == 0) {
         field = w;
@@ -56,12 +49,12 @@ void NthField(const CharSet& set, std::string_view text, std::uint8_t n, std::st
             ++i;  // past the separator that ended the run
         }
     }
-    TrimFieldBlanks(field);
+    TrimBlanks(field);
 }
 
 bool GetNthField(const CharSet& set, std::string_view text, std::uint8_t n, std::string& field) {
-    std::string copy(text.substr(0, kStringCapacity));
-    TrimFieldBlanks(copy);
+    std::string copy = Capped(text);
+    TrimBlanks(copy);
     field.clear();
     if (copy.empty()) return false;
     std::int16_t result_code = kNothingLeft;

@@ -2,17 +2,17 @@
 
 #include "import/FieldSplit.h"
 #include "import/NumberForms.h"
+#include "util/StringCapacity.h"
+#include "util/TextUtils.h"
 
 namespace kalv {
 
 namespace {
 
-constexpr CharSet kBlanks{" "};
-
 // Field n of the trimmed line, cut to width bytes; false when it is not found.
 bool TextField(std::string_view line, std::uint8_t n, std::size_t width, std::string& value) {
     if (!GetNthField(ImportSeparators, line, n, value)) return false;
-    if (value.size() > width) value.resize(width);
+    CutToCapacity(value, width);
     return true;
 }
 
@@ -25,8 +25,8 @@ ImportLineKind ClassifyImportLine(std::string_view line) {
 }
 
 std::optional<ImportItem> ParseItemLine(std::string_view line) {
-    std::string w(line.substr(0, 255));
-    CutSetEnds(kBlanks, w);  // TrimBlanks
+    std::string w = Capped(line);
+    TrimBlanks(w);
     ImportItem item;
     std::string field;
     if (!GetNthField(ImportSeparators, w, 1, field)) return std::nullopt;

@@ -14,9 +14,11 @@
 #include <string>
 #include <string_view>
 
+#include "util/StringCapacity.h"
+
 namespace kalv {
 
-inline constexpr std::size_t kImportLineCapacity = 255;
+inline constexpr std::size_t kImportLineCapacity = kStringCapacity;  // a line is a string variable
 
 std::string DecodeImportText(std::string_view file_bytes);
 
