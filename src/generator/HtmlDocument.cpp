@@ -1,0 +1,94 @@
+#include "generator/HtmlDocument.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "util/CodePage.h"
+
+namespace kalv {
+namespace {
+
+constexpr std::size_t kBufferSize = 256 * 1024;
+
+}  // namespace
+
+std::string SystemErrorText(int error_number) {
+    char scratch[256];
+    const char* text = strerror_r(error_number, scratch, sizeof scratch);
+    std::string message = text ? text : "I/O error";
+    return IsValidUtf8(message) ? Utf8ToCp1251(message) : message;
+}
+
+HtmlDocument::HtmlDocument(std::string path)
+    : path_(std::move(path)), buffer_(new char[kBufferSize]) {
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ >= 0) {
+        created_ = true;
+        return;
+    }
+    if (errno == EEXIST) fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd_ < 0) Fail(errno);
+}
+
+HtmlDocument::~HtmlDocument() {
+    if (fd_ < 0) return;
+    ::close(fd_);
+    if (created_) ::unlink(path_.c_str());
+}
+
+void HtmlDocument::Compose(std::initializer_list<std::string_view> parts) {
+    if (kBufferSize - used_ < kPieceCap + 2) Flush();
+    std::size_t room = kPieceCap;
+    char* out = buffer_.get() + used_;
+    for (std::string_view part : parts) {
+        const std::size_t n = std::min(part.size(), room);
+        std::memcpy(out, part.data(), n);
+        out += n;
+        room -= n;
+        if (room == 0) break;
+    }
+    used_ = static_cast<std::size_t>(out - buffer_.get());
+}
+
+void HtmlDocument::Append(std::string_view bytes) {
+    if (kBufferSize - used_ < bytes.size()) Flush();
+    std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+    used_ += bytes.size();
+}
+
+void HtmlDocument::Flush() {
+    std::size_t done = 0;
+    while (done < used_) {
+        const ssize_t n = ::write(fd_, buffer_.get() + done, used_ - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Fail(errno);
+        }
+        if (n == 0) Fail(EIO);
+        done += static_cast<std::size_t>(n);
+    }
+    used_ = 0;
+}
+
+void HtmlDocument::Close() {
+    if (fd_ < 0) return;
+    Flush();
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) {
+        const int error_number = errno;
+        if (created_) ::unlink(path_.c_str());
+        Fail(error_number);
+    }
+}
+
+void HtmlDocument::Fail(int error_number) {
+    used_ = 0;
+    throw IoError(SystemErrorText(error_number) + " (" + path_ + ")");
+}
+
+}  // namespace kalv

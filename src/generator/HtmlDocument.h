@@ -1,0 +1,63 @@
+// HtmlDocument: one generated document being written to its file.
+//
+// Opening creates the file (an existing one is emptied). The writers append pieces: a piece is
+// composed from parts and cut to its first 255 bytes, then written alone (Piece) or followed by
+// the line end CR LF (Line). Output is buffered; every write, the creation and the closing are
+// checked, and a failure throws IoError with the system's message.
+// A document that is destroyed without a successful Close was left unfinished: its file is
+// closed and, when this document created it (no file of that name existed before), removed.
+#pragma once
+
+#include <initializer_list>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace kalv {
+
+// A failed create, write or close of a document file: what() is the system's message.
+class IoError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The system's message for an errno value, as windows-1251 text.
+std::string SystemErrorText(int error_number);
+
+class HtmlDocument {
+public:
+    static constexpr std::size_t kPieceCap = 255;
+
+    // Creates or empties the file at path. Throws IoError.
+    explicit HtmlDocument(std::string path);
+    ~HtmlDocument();
+    HtmlDocument(const HtmlDocument&) = delete;
+    HtmlDocument& operator=(const HtmlDocument&) = delete;
+
+    const std::string& path() const { return path_; }
+
+    // Appends the concatenation of parts, cut to 255 bytes; Line adds CR LF after it.
+    void Piece(std::initializer_list<std::string_view> parts) { Compose(parts); }
+    void Line(std::initializer_list<std::string_view> parts) {
+        Compose(parts);
+        Append("\r\n");
+    }
+
+    // Writes out what is buffered and closes the file. Throws IoError.
+    void Close();
+
+private:
+    void Compose(std::initializer_list<std::string_view> parts);
+    void Append(std::string_view bytes);
+    void Flush();
+    void Fail(int error_number);
+
+    std::string path_;
+    int fd_ = -1;
+    bool created_ = false;  // no file of that name existed before
+    std::unique_ptr<char[]> buffer_;
+    std::size_t used_ = 0;
+};
+
+}  // namespace kalv

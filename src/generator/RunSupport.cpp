@@ -1,0 +1,37 @@
+#include "generator/RunSupport.h"
+
+#include "generator/Koi8Conversion.h"
+#include "generator/PageWriter.h"
+#include "util/TextUtils.h"
+
+namespace kalv::run_support {
+
+void ForEachSubgroup(const WriterContext& context, const std::function<void(bool first)>& visit) {
+    dbase::Table& subgroups = context.subgroups;
+    bool first = true;
+    for (subgroups.First(); !subgroups.Eof(); subgroups.Next()) {
+        visit(first);
+        first = false;
+    }
+}
+
+void ForEachGroup(const WriterContext& context, const std::function<void()>& visit) {
+    dbase::Table& groups = context.groups;
+    for (groups.First(); !groups.Eof(); groups.Next()) visit();
+}
+
+void FinishDocument(HtmlDocument& document, const WriterContext& context) {
+    WritePageTail(document);
+    document.Close();
+    if (context.Settings().koi8r) ConvertFileToKoi8R(document.path());
+}
+
+void WriteGroupContentsHeader(HtmlDocument& document, const WriterContext& context) {
+    const std::string heading =
+        UpCased1251(NumberText(context.groups, "CODE", context.decimal_separator) + ". " +
+                    context.groups.GetText("NAME"));
+    document.Line(
+        {"<p><a name=\"listref\"><font size=\"4\"><strong><u>", heading, "</u></strong></font></a></p>"});
+}
+
+}  // namespace kalv::run_support

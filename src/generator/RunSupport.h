@@ -1,0 +1,31 @@
+// Pieces shared by the document runs: the catalogue walk, finishing a document, the contents
+// header line.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "util/CodePage.h"
+
+#include "generator/GeneratorSettings.h"
+#include "generator/HtmlDocument.h"
+#include "generator/WriterContext.h"
+
+namespace kalv::run_support {
+
+inline constexpr std::string_view kContentsHeader =
+    "<p><a name=\"listref\"><font size=\"4\"><strong><u>СОДЕРЖАНИЕ</u></strong></font></a></p>"_w;
+
+// Moves the subgroups table from its first record to its end (the items follow by the links),
+// calling visit with true for the first subgroup.
+void ForEachSubgroup(const WriterContext& context, const std::function<void(bool first)>& visit);
+// Moves the groups table from its first record to its end (the subgroups follow).
+void ForEachGroup(const WriterContext& context, const std::function<void()>& visit);
+
+// WritePageTail, close, and the koi8-r conversion when that encoding is chosen now.
+void FinishDocument(HtmlDocument& document, const WriterContext& context);
+
+// The heading line of a group document's contents: code + ". " + name, in capitals.
+void WriteGroupContentsHeader(HtmlDocument& document, const WriterContext& context);
+
+}  // namespace kalv::run_support

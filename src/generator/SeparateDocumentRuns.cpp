@@ -1,0 +1,179 @@
+#include <optional>
+#include <string>
+
+#include "generator/ContentsWriter.h"
+#include "generator/DocumentRuns.h"
+#include "generator/PageWriter.h"
+#include "generator/RunSupport.h"
+#include "generator/SectionWriter.h"
+#include "util/CodePage.h"
+#include "util/FileUtils.h"
+#include "util/TextUtils.h"
+
+namespace kalv {
+namespace {
+
+using namespace run_support;
+
+constexpr std::string_view kToMainList =
+    "<p><a href=\"price.htm#listref\">Перейти к списку Групп-ПодГрупп</a></p>"_w;
+
+// One run of a document set: the directory, option (2), and the opening of its documents.
+class SetRun {
+public:
+    explicit SetRun(DocumentRunHost& host)
+        : host_(host), context_(host.Writer()), settings_(context_.Settings()) {}
+
+    const WriterContext& Context() const { return context_; }
+    bool SubgroupDocuments() const { return settings_.separate_subgroups; }
+    const std::string& Directory() const { return settings_.document_directory; }
+
+    // The common start: position, directory, clearing question, the main document's notice.
+    void Start(const std::string& main_path) {
+        host_.RememberPosition();
+        MakeDirectoryPath(Directory());
+        Dialogs& dialogs = host_.GetDialogs();
+        if (!Directory().empty() && settings_.clear_directory) {
+            const std::string question = std::string("Вы желаете удалить ВСЕ \"*.htm\" из каталога \""_w) +
+                                         Directory() + "\" ?";
+            if (dialogs.ConfirmOkCancel(question) == Answer::Ok) DeleteFilesByMask(Directory() + "*.htm");
+        }
+        host_.SetCurrentDocumentName(main_path);
+        dialogs.Message(MessageKind::Plain,
+                        std::string("\"Главный\" документ : \""_w) + main_path + "\"");
+    }
+
+    // Creates the document (its path becomes CurrentDocumentName) and writes its page head.
+    void Open(std::optional<HtmlDocument>& document, const std::string& path, bool with_heading) {
+        host_.SetCurrentDocumentName(path);
+        document.emplace(path);
+        WritePageHead(*document, context_.Settings(), with_heading);
+    }
+
+    void Finish(std::optional<HtmlDocument>& document) {
+        FinishDocument(*document, context_);
+        document.reset();
+    }
+
+    // The common end: beep, the notice, the way back.
+    void End(std::string_view ready, const std::string& main_path) {
+        Dialogs& dialogs = host_.GetDialogs();
+        dialogs.Beep(BeepKind::Plain);
+        dialogs.Message(MessageKind::Plain,
+                        std::string(ready) + std::string("  \"Главный\" документ : \""_w) + main_path + "\"");
+        host_.ReturnToRememberedPosition();
+    }
+
+    void SetCurrent(const std::string& path) { host_.SetCurrentDocumentName(path); }
+
+    std::string GroupPath() const { return Directory() + CurrentGroupFileName(context_); }
+    std::string SubgroupPath() const { return Directory() + CurrentSubgroupFileName(context_); }
+    // The back target of a section: the group document in lower case with option (2).
+    std::string BackTarget() const {
+        return SubgroupDocuments() ? LoCased1251(CurrentGroupFileName(context_)) : std::string();
+    }
+
+private:
+    DocumentRunHost& host_;
+    WriterContext context_;
+    GeneratorSettings settings_;
+};
+
+// The sections of the current group's subgroups, each in its own document with option (2),
+// otherwise in group_document, each followed by the back links of back_lines.
+void WriteSetSections(SetRun& run, std::optional<HtmlDocument>& group_document,
+                      const std::function<void(HtmlDocument&, const std::string&)>& back_lines) {
+    const WriterContext& context = run.Context();
+    ForEachSubgroup(context, [&](bool) {
+        std::optional<HtmlDocument> own;
+        if (run.SubgroupDocuments()) run.Open(own, run.SubgroupPath(), false);
+        HtmlDocument& target = run.SubgroupDocuments() ? *own : *group_document;
+        WriteSubgroupSection(target, context);
+        back_lines(target, run.BackTarget());
+        target.Line({"<hr>"});
+        if (run.SubgroupDocuments()) run.Finish(own);
+    });
+}
+
+// The contents of a group document: its heading line and one entry per subgroup.
+void WriteGroupContents(HtmlDocument& document, const WriterContext& context) {
+    WriteGroupContentsHeader(document, context);
+    document.Line({"<p>"});
+    ForEachSubgroup(context, [&](bool) { WriteGroupContentsEntry(document, context); });
+    document.Line({"</p>"});
+}
+
+}  // namespace
+
+void RunSubgroupSeparate(DocumentRunHost& host) {
+    SetRun run(host);
+    const std::string main_path = run.SubgroupPath();
+    run.Start(main_path);
+    std::optional<HtmlDocument> document;
+    run.Open(document, main_path, true);
+    WriteSubgroupSection(*document, run.Context());
+    run.Finish(document);
+    run.End("Готово!"_w, main_path);
+}
+
+void RunGroupSeparate(DocumentRunHost& host) {
+    SetRun run(host);
+    const WriterContext& context = run.Context();
+    const std::string main_path = run.GroupPath();
+    run.Start(main_path);
+    std::optional<HtmlDocument> group_document;
+    run.Open(group_document, main_path, true);
+    WriteGroupContents(*group_document, context);
+    group_document->Line({"<hr>"});
+    if (run.SubgroupDocuments()) run.Finish(group_document);
+    WriteSetSections(run, group_document, [](HtmlDocument& target, const std::string& back) {
+        target.Line({"<p><a href=\"", back, "#listref\">", "Перейти к списку ПодГрупп"_w, "</a></p>"});
+    });
+    if (run.SubgroupDocuments())
+        run.SetCurrent(main_path);
+    else
+        run.Finish(group_document);
+    run.End("Готово !"_w, main_path);
+}
+
+void RunWholeListSeparate(DocumentRunHost& host) {
+    SetRun run(host);
+    const WriterContext& context = run.Context();
+    const std::string main_path = run.Directory() + "price.htm";
+    run.Start(main_path);
+    std::optional<HtmlDocument> main_document;
+    run.Open(main_document, main_path, true);
+    main_document->Line({kContentsHeader});
+    main_document->Line({"<p>"});
+    ForEachGroup(context, [&] {
+        ForEachSubgroup(context,
+                        [&](bool first) { WriteMainContentsEntry(*main_document, context, first); });
+    });
+    main_document->Line({"</p>"});
+    main_document->Line({"<hr>"});
+    run.Finish(main_document);
+
+    ForEachGroup(context, [&] {
+        const std::string group_path = run.GroupPath();
+        std::optional<HtmlDocument> group_document;
+        run.Open(group_document, group_path, false);
+        WriteGroupContents(*group_document, context);
+        group_document->Line({kToMainList});
+        group_document->Line({"<hr>"});
+        if (run.SubgroupDocuments()) run.Finish(group_document);
+        WriteSetSections(run, group_document, [](HtmlDocument& target, const std::string& back) {
+            target.Line({"<p><a href=\"", back, "#listref\">",
+                         "Перейти к списку ПодГрупп (данной группы)"_w, "</a><br>"});
+            target.Line({"<a href=\"price.htm#listref\">", "Перейти к ОБЩЕМУ списку Групп-ПодГрупп"_w,
+                         "</a></p>"});
+        });
+        if (run.SubgroupDocuments())
+            run.SetCurrent(group_path);
+        else
+            run.Finish(group_document);
+    });
+    run.SetCurrent(main_path);
+    run.End("Готово !"_w, main_path);
+}
+
+}  // namespace kalv
