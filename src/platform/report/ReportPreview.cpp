@@ -1,0 +1,52 @@
+#include "platform/report/ReportPreview.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPdfWriter>
+#include <QToolBar>
+
+#include "platform/report/QtText.h"
+#include "platform/report/ReportPages.h"
+
+namespace kalv::report {
+
+int WriteReportPdf(const ReportContent& content, const QString& file) {
+    QPdfWriter writer(file);
+    writer.setPageLayout(ReportPageLayout());
+    writer.setTitle(QtText(content.title));
+    writer.setCreator(QStringLiteral("Kalvinor"));
+    return PrintReport(content, writer);
+}
+
+ReportPreview::ReportPreview(const ReportContent& content, std::unique_ptr<QPrinter> printer)
+    : QPrintPreviewDialog(printer.get()), content_(content), printer_(std::move(printer)) {
+    printer_->setPageLayout(ReportPageLayout());
+    printer_->setDocName(QtText(content_.title));
+    setWindowTitle(QtText(content_.title));
+    connect(this, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter* target) { PrintReport(content_, *target); });
+    if (QToolBar* toolbar = findChild<QToolBar*>()) {
+        toolbar->addSeparator();
+        QAction* save = toolbar->addAction(QStringLiteral("Сохранить в PDF…"));
+        save->setObjectName(QStringLiteral("savePdfAction"));
+        connect(save, &QAction::triggered, this, [this] { AskAndSavePdf(); });
+    }
+    resize(900, 1000);
+}
+
+ReportPreview::~ReportPreview() = default;
+
+bool ReportPreview::SavePdf(const QString& file) const { return WriteReportPdf(content_, file) >= 0; }
+
+void ReportPreview::AskAndSavePdf() {
+    const QString file = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Сохранить отчет в PDF"), QString(),
+        QStringLiteral("PDF-файлы (*.pdf);;Все файлы (*)"));
+    if (file.isEmpty()) return;
+    if (!SavePdf(file))
+        QMessageBox::critical(this, windowTitle(),
+                              QStringLiteral("Не удается записать PDF-файл %1").arg(file));
+}
+
+}  // namespace kalv::report

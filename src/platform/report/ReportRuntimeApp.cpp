@@ -1,0 +1,121 @@
+#include "platform/report/ReportRuntimeApp.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTranslator>
+#include <cstdlib>
+#include <iostream>
+
+#include "platform/dbase/EngineError.h"
+#include "platform/report/DbaseCatalogue.h"
+#include "platform/report/QtText.h"
+#include "platform/report/ReportError.h"
+#include "platform/report/ReportPages.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/report/ReportText.h"
+#include "platform/report/ReportVariables.h"
+#include "platform/report/RuntimeArguments.h"
+#include "util/CodePage.h"
+#include "util/DateText.h"
+#include "util/RegionalSettings.h"
+
+namespace kalv::report {
+namespace {
+
+constexpr auto kCaption = "Kalvinor: отчет";
+
+void ShowError(const std::string& cp1251, bool shown) {
+    std::cerr << "kalvinor-report: " << Cp1251ToUtf8(cp1251) << std::endl;
+    if (shown) QMessageBox::critical(nullptr, QString::fromUtf8(kCaption), QtText(cp1251));
+}
+
+// The directory part of a path with its final "/"; "./" for a bare file name.
+std::string DirectoryOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+}
+
+ReportContent LoadContent(const RuntimeArguments& arguments, const ReportDefinition& definition) {
+    const RegionalSettings regional = RegionalSettings::FromSystemLocale();
+    const std::string value =
+        ScopeValue(definition, arguments.initial_values, ExternalText(arguments.report_file));
+    const std::optional<std::int32_t> key = ScopeKey(definition, value);
+    DbaseCatalogue catalogue(DirectoryOf(arguments.report_file), regional);
+    const QDate today = QDate::currentDate();
+    const std::string date =
+        FormatShortDate(Date{today.year(), today.month(), today.day()}, regional);
+    return BuildReportContent(definition, key, catalogue, CellFormat{regional.decimal_separator},
+                              date);
+}
+
+void Print(const ReportContent& content, int copies) {
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
+        throw ReportError(std::string("Принтер не найден: в системе нет принтера по умолчанию. "
+                                      "Отчет не напечатан."_w));
+    QPrinter printer(info, QPrinter::HighResolution);
+    printer.setPageLayout(ReportPageLayout());
+    printer.setCopyCount(copies);
+    printer.setDocName(QtText(content.title));
+    if (PrintReport(content, printer) < 0)
+        throw ReportError(Join({"Не удается печатать на принтере "_w, Cp1251Of(info.printerName()),
+                                ". Отчет не напечатан."_w}));
+}
+
+void WritePdf(const ReportContent& content, const std::string& file) {
+    if (WriteReportPdf(content, QString::fromLocal8Bit(file.c_str())) < 0)
+        throw ReportError(Join({"Не удается записать PDF-файл "_w, ExternalText(file)}));
+}
+
+void LoadTranslations(QApplication& app) {
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QStringLiteral("qtbase_ru"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
+}
+
+}  // namespace
+
+int RunReportRuntime(int argc, char** argv) {
+    RuntimeArguments arguments;
+    try {
+        arguments = ParseRuntimeArguments(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const UsageError& error) {
+        std::cerr << "kalvinor-report: " << Cp1251ToUtf8(error.what()) << std::endl;
+        return kRuntimeUsage;
+    }
+    const bool shown = arguments.mode == OutputMode::Preview;
+    // Printing and writing a PDF show nothing: they need no display.
+    if (!shown && std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    LoadTranslations(app);
+    try {
+        const ReportDefinition definition = LoadReportDefinition(arguments.report_file);
+        const ReportContent content = LoadContent(arguments, definition);
+        switch (arguments.mode) {
+            case OutputMode::Pdf: WritePdf(content, arguments.pdf_file); break;
+            case OutputMode::Print: Print(content, arguments.copies); break;
+            case OutputMode::Preview: {
+                ReportPreview preview(content, std::make_unique<QPrinter>(QPrinter::HighResolution));
+                preview.exec();
+                break;
+            }
+        }
+    } catch (const ReportError& error) {
+        ShowError(error.what(), shown);
+        return kRuntimeError;
+    } catch (const dbase::EngineError& error) {
+        ShowError(Join({"Ошибка чтения каталога: "_w, error.what()}), shown);
+        return kRuntimeError;
+    } catch (const std::exception& error) {
+        ShowError(error.what(), shown);
+        return kRuntimeError;
+    }
+    return kRuntimeOk;
+}
+
+}  // namespace kalv::report

@@ -1,0 +1,19 @@
+// The report runtime as a program (kalvinor-report): parses the command line, loads the report
+// file, assigns the initial values, opens the catalogue of the report file's directory
+// read-only, and shows the pages in the preview window, prints them on the default printer or
+// writes them to a PDF file.
+//
+// Exit status: 0 done; 1 an error (report file, variable, catalogue, printer, PDF file), with
+// its Russian message on standard error and, when the report was to be shown, in a message box
+// too; 2 a command line that is not of the documented form (usage on standard error).
+#pragma once
+
+namespace kalv::report {
+
+inline constexpr int kRuntimeOk = 0;
+inline constexpr int kRuntimeError = 1;
+inline constexpr int kRuntimeUsage = 2;
+
+int RunReportRuntime(int argc, char** argv);
+
+}  // namespace kalv::report

@@ -1,0 +1,3 @@
+#include "platform/report/ReportRuntimeApp.h"
+
+int main(int argc, char** argv) { return kalv::report::RunReportRuntime(argc, argv); }
