@@ -1,0 +1,39 @@
+// How field values look in a dBASE record (internal to the engine). Raw values are the field's
+// bytes as stored (after code-page conversion for texts).
+// - N and F: right-aligned, "." point, exactly `decimals` digits after it; empty = blanks.
+//   A value that needs more characters than the field has is refused (nothing is cut).
+// - D: YYYYMMDD, empty = 8 blanks. L: T/F, empty = blank. C: left-aligned, blank-padded.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "util/Date.h"
+
+namespace kalv::dbase {
+
+std::string_view TrimBlanksRight(std::string_view s);
+std::string_view TrimBlanks(std::string_view s);
+
+// The number in a raw N/F value: nothing when blank (or starred, as some writers mark null);
+// a value that is not a number reads as nothing too (bad is set).
+std::optional<double> ParseStoredNumber(std::string_view raw, bool* bad = nullptr);
+
+// The stored form of a number, or nothing when it does not fit length / decimals.
+std::optional<std::string> FormatNumber(double value, int length, int decimals);
+std::optional<std::string> FormatInteger(std::int64_t value, int length, int decimals);
+
+// Text a user typed for a number: blanks around it, "." or the given decimal separator.
+std::optional<double> ParseTypedNumber(std::string_view text, char decimal_separator);
+
+// The stored number in its shortest text: trailing zeros of the fraction dropped, the given
+// decimal separator ("12.5000" gives "12,5").
+std::string NumberText(std::string_view raw, char decimal_separator);
+
+// YYYYMMDD to a date (empty date for blanks or anything invalid) and back.
+Date ParseStoredDate(std::string_view raw);
+std::string FormatStoredDate(const Date& date);
+
+}  // namespace kalv::dbase

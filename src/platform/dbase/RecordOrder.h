@@ -1,0 +1,61 @@
+// The visible records of a table in tag order (internal to the engine): a sequence of record
+// numbers split into chunks of at most kMaxChunk, with the row where each chunk starts, so that
+// a million records cost 4 bytes each, a row is found in O(log chunks), and an insert or erase
+// moves at most one chunk's worth of numbers.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace kalv::dbase {
+
+class RecordOrder {
+public:
+    static constexpr std::size_t kMaxChunk = 2048;
+
+    void Assign(const std::vector<std::uint32_t>& sorted);
+    void Clear();
+    std::size_t Size() const { return size_; }
+    std::uint32_t At(std::size_t row) const;
+    void Insert(std::size_t row, std::uint32_t recno);
+    void Erase(std::size_t row);
+
+    // The first row whose record fails pred, for a pred that holds for a prefix of the order.
+    template <class Pred>
+    std::size_t PartitionPoint(Pred pred) const {
+        const auto chunk = std::partition_point(chunks_.begin(), chunks_.end(),
+                                                [&](const std::vector<std::uint32_t>& c) { return pred(c.back()); });
+        if (chunk == chunks_.end()) return size_;
+        const auto index = static_cast<std::size_t>(chunk - chunks_.begin());
+        const auto in = std::partition_point(chunk->begin(), chunk->end(), pred);
+        return starts_[index] + static_cast<std::size_t>(in - chunk->begin());
+    }
+
+    // Calls f(recno) for rows [begin, end) in order.
+    template <class F>
+    void ForEach(std::size_t begin, std::size_t end, F f) const {
+        if (begin >= end) return;
+        std::size_t c = ChunkOf(begin);
+        std::size_t i = begin - starts_[c];
+        for (std::size_t row = begin; row < end; ++row) {
+            if (i == chunks_[c].size()) {
+                ++c;
+                i = 0;
+            }
+            f(chunks_[c][i++]);
+        }
+    }
+
+private:
+    std::size_t ChunkOf(std::size_t row) const;
+    void Restart(std::size_t from_chunk);
+
+    std::vector<std::vector<std::uint32_t>> chunks_;  // never empty chunks
+    std::vector<std::size_t> starts_;                 // row of each chunk's first record
+    std::size_t size_ = 0;
+    mutable std::size_t last_chunk_ = 0;
+};
+
+}  // namespace kalv::dbase

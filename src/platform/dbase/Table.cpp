@@ -1,0 +1,458 @@
+#include "platform/dbase/Table.h"
+
+#include <cctype>
+#include <cmath>
+
+#include "platform/dbase/DataSource.h"
+#include "platform/dbase/FieldCodec.h"
+#include "platform/dbase/MdxTags.h"
+#include "platform/dbase/TableImpl.h"
+#include "util/CodePage.h"
+
+namespace kalv::dbase {
+
+std::string UpperName(std::string_view name) {
+    std::string s(name);
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// ---------------------------------------------------------------- TableImpl: state and order
+
+void TableImpl::RequireOpen() const {
+    if (state_ == TableState::kInactive) throw EngineError(ErrorCode::kNotOpen, directory_ + table_name_);
+}
+
+void TableImpl::RequireClosed() const {
+    if (state_ != TableState::kInactive) throw EngineError(ErrorCode::kMustBeClosed, directory_ + table_name_);
+}
+
+void TableImpl::NotifyData() {
+    const auto sources = sources_;
+    for (DataSource* s : sources) s->NotifyDataChange();
+}
+
+void TableImpl::NotifyVisible() {
+    const auto sources = sources_;
+    for (DataSource* s : sources) s->NotifyVisibleSetChanged();
+}
+
+void TableImpl::SetKeyFromRecord(std::uint32_t recno, const char* record) {
+    if (tag_.GetKind() == Tag::Kind::kRecord) return;
+    const DbfField& f = dbf_->Fields()[static_cast<std::size_t>(key_field_)];
+    const std::string_view raw(record + f.offset, static_cast<std::size_t>(f.length));
+    if (tag_.GetKind() == Tag::Kind::kNumber) {
+        tag_.SetNumber(recno, ParseStoredNumber(raw).value_or(0.0));
+    } else if (cp866_ && f.type == 'C') {
+        tag_.SetText(recno, Cp866ToCp1251(raw));
+    } else {
+        tag_.SetText(recno, raw);
+    }
+}
+
+void TableImpl::BuildTag() {
+    const std::uint32_t count = dbf_->RecordCount();
+    if (key_field_ < 0) {
+        tag_ = Tag();
+    } else {
+        const DbfField& f = dbf_->Fields()[static_cast<std::size_t>(key_field_)];
+        const bool number = f.type == 'N' || f.type == 'F';
+        tag_ = Tag(number ? Tag::Kind::kNumber : Tag::Kind::kText, static_cast<std::size_t>(f.length));
+        tag_.Reserve(count);
+        for (std::uint32_t r = 0; r < count; ++r) SetKeyFromRecord(r, dbf_->Record(r));
+    }
+    tag_.Build(count, [this](std::uint32_t r) { return dbf_->Record(r)[0] != '*'; });
+}
+
+void TableImpl::RecomputeBounds() {
+    if (has_range_) {
+        begin_ = tag_.LowerBound(range_low_);
+        end_ = std::max(begin_, tag_.UpperBound(range_high_));
+    } else {
+        begin_ = 0;
+        end_ = tag_.Order().Size();
+    }
+}
+
+// Makes recno current if it is in the range; otherwise the record where it would stand.
+void TableImpl::PositionOn(std::uint32_t recno) {
+    std::size_t row = tag_.RowOf(recno);
+    if (row < begin_) row = begin_;
+    if (begin_ == end_) {
+        row_ = begin_;
+        eof_ = bof_ = true;
+        return;
+    }
+    if (row >= end_) row = end_ - 1;
+    row_ = row;
+    eof_ = bof_ = false;
+}
+
+void TableImpl::Open() {
+    if (state_ != TableState::kInactive) return;
+    const std::string path = directory_ + table_name_;
+    try {
+        dbf_ = DbfFile::Open(path, read_only_, exclusive_);
+        if (RecoverInterruptedPack(path)) dbf_ = DbfFile::Open(path, read_only_, exclusive_);
+        bool has_memo = false;
+        for (const DbfField& f : dbf_->Fields()) has_memo = has_memo || f.type == 'M';
+        if (has_memo) memo_ = MemoFile::Open(MemoPathFor(path), read_only_, dbf_->Version());
+        cp866_ = dbf_->LanguageDriver() == 0x26 || dbf_->LanguageDriver() == 0x65;
+        infos_.clear();
+        field_index_.clear();
+        for (const DbfField& f : dbf_->Fields()) {
+            field_index_.emplace(f.name, static_cast<int>(infos_.size()));
+            infos_.push_back({f.name, f.type, f.length, f.decimals});
+        }
+        key_field_ = -1;
+        if (!index_name_.empty()) {
+            std::string field = UpperName(index_name_);
+            if (field_index_.count(field) == 0) {
+                const auto mdx = ReadMdxFieldTags(path);
+                const auto it = mdx.find(field);
+                field = it == mdx.end() ? std::string() : it->second;
+            }
+            const auto it = field_index_.find(field);
+            if (it == field_index_.end() || infos_[static_cast<std::size_t>(it->second)].type == 'M')
+                throw EngineError(ErrorCode::kTagNotFound, path, index_name_);
+            key_field_ = it->second;
+        }
+        BuildTag();
+    } catch (...) {
+        memo_.reset();
+        dbf_.reset();
+        infos_.clear();
+        field_index_.clear();
+        tag_ = Tag();
+        throw;
+    }
+    state_ = TableState::kBrowse;
+    has_range_ = false;
+    RecomputeBounds();
+    GoFirst();
+    NotifyVisible();
+    NotifyData();
+}
+
+void TableImpl::Close() {
+    if (state_ == TableState::kInactive) return;
+    state_ = TableState::kInactive;
+    buffer_.clear();
+    memo_pending_.clear();
+    memo_.reset();
+    dbf_.reset();
+    infos_.clear();
+    field_index_.clear();
+    tag_ = Tag();
+    has_range_ = false;
+    begin_ = end_ = row_ = 0;
+    eof_ = bof_ = true;
+    NotifyVisible();
+}
+
+void TableImpl::CheckBrowseMode() {
+    RequireOpen();
+    if (state_ == TableState::kEdit || state_ == TableState::kInsert) self_.Post();
+}
+
+SearchKey TableImpl::KeyFromInteger(std::int64_t v) const {
+    if (tag_.GetKind() == Tag::Kind::kText) return tag_.MakeKey(std::to_string(v));
+    SearchKey key;
+    key.number = static_cast<double>(v);
+    return key;
+}
+
+SearchKey TableImpl::KeyFromText(std::string_view text) const {
+    if (tag_.GetKind() == Tag::Kind::kText) return tag_.MakeKey(text);
+    SearchKey key;
+    if (!TrimBlanks(text).empty()) {
+        const auto v = ParseTypedNumber(text, settings_.decimal_separator);
+        if (!v) throw EngineError(ErrorCode::kBadNumber, dbf_->Path(), std::string(text));
+        key.number = *v;
+    }
+    return key;
+}
+
+void TableImpl::SetRangeKeys(const SearchKey& low, const SearchKey& high) {
+    if (has_range_ && range_low_ == low && range_high_ == high) return;
+    has_range_ = true;
+    range_low_ = low;
+    range_high_ = high;
+    RecomputeBounds();
+    GoFirst();
+    NotifyVisible();
+    NotifyData();
+}
+
+bool TableImpl::Find(const SearchKey& key) {
+    const std::size_t row = tag_.LowerBound(key);
+    if (row < begin_ || row >= end_ || tag_.CompareTo(tag_.Order().At(row), key) != 0) return false;
+    row_ = row;
+    eof_ = bof_ = false;
+    NotifyData();
+    return true;
+}
+
+// ---------------------------------------------------------------- Table
+
+Table::Table() : impl_(std::make_unique<TableImpl>(*this)) {}
+Table::~Table() = default;
+
+void Table::SetDatabaseDirectory(std::string directory) {
+    impl_->RequireClosed();
+    if (!directory.empty() && directory.back() != '/') directory += '/';
+    impl_->directory_ = std::move(directory);
+}
+const std::string& Table::DatabaseDirectory() const { return impl_->directory_; }
+void Table::SetTableName(std::string file_name) {
+    impl_->RequireClosed();
+    impl_->table_name_ = std::move(file_name);
+}
+const std::string& Table::TableName() const { return impl_->table_name_; }
+std::string Table::FilePath() const { return impl_->directory_ + impl_->table_name_; }
+void Table::SetReadOnly(bool read_only) {
+    impl_->RequireClosed();
+    impl_->read_only_ = read_only;
+}
+bool Table::ReadOnly() const { return impl_->read_only_; }
+void Table::SetExclusive(bool exclusive) {
+    impl_->RequireClosed();
+    impl_->exclusive_ = exclusive;
+}
+bool Table::Exclusive() const { return impl_->exclusive_; }
+void Table::SetIndexName(std::string tag) {
+    impl_->RequireClosed();
+    impl_->index_name_ = std::move(tag);
+}
+const std::string& Table::IndexName() const { return impl_->index_name_; }
+void Table::SetRegionalSettings(const RegionalSettings& settings) { impl_->settings_ = settings; }
+
+void Table::SetFieldReadOnly(std::string_view field, bool read_only) {
+    impl_->switches_[UpperName(field)].read_only = read_only;
+}
+bool Table::FieldReadOnly(std::string_view field) const {
+    const FieldSwitches* s = impl_->SwitchesOf(field);
+    return s != nullptr && s->read_only;
+}
+void Table::SetFieldRequired(std::string_view field, bool required) {
+    impl_->switches_[UpperName(field)].required = required;
+}
+void Table::SetFieldRange(std::string_view field, std::int64_t min, std::int64_t max) {
+    FieldSwitches& s = impl_->switches_[UpperName(field)];
+    s.has_range = true;
+    s.min = min;
+    s.max = max;
+}
+
+void Table::Open() { impl_->Open(); }
+void Table::Close() { impl_->Close(); }
+bool Table::IsOpen() const { return impl_->state_ != TableState::kInactive; }
+TableState Table::State() const { return impl_->state_; }
+
+void Table::SetRange(std::int64_t low, std::int64_t high) {
+    impl_->CheckBrowseMode();
+    if (impl_->key_field_ < 0) throw EngineError(ErrorCode::kNoIndex, FilePath());
+    impl_->SetRangeKeys(impl_->KeyFromInteger(low), impl_->KeyFromInteger(high));
+}
+void Table::SetRange(std::string_view low, std::string_view high) {
+    impl_->CheckBrowseMode();
+    if (impl_->key_field_ < 0) throw EngineError(ErrorCode::kNoIndex, FilePath());
+    impl_->SetRangeKeys(impl_->KeyFromText(low), impl_->KeyFromText(high));
+}
+bool Table::FindKey(std::int64_t key) {
+    impl_->CheckBrowseMode();
+    if (impl_->key_field_ < 0) throw EngineError(ErrorCode::kNoIndex, FilePath());
+    return impl_->Find(impl_->KeyFromInteger(key));
+}
+bool Table::FindKey(std::string_view key) {
+    impl_->CheckBrowseMode();
+    if (impl_->key_field_ < 0) throw EngineError(ErrorCode::kNoIndex, FilePath());
+    return impl_->Find(impl_->KeyFromText(key));
+}
+
+void Table::First() {
+    TableImpl& t = *impl_;
+    t.CheckBrowseMode();
+    t.GoFirst();
+    t.NotifyData();
+}
+void Table::Last() {
+    TableImpl& t = *impl_;
+    t.CheckBrowseMode();
+    t.row_ = t.end_ > t.begin_ ? t.end_ - 1 : t.begin_;
+    t.eof_ = true;
+    t.bof_ = t.begin_ == t.end_;
+    t.NotifyData();
+}
+void Table::Next() {
+    TableImpl& t = *impl_;
+    t.CheckBrowseMode();
+    if (t.row_ + 1 < t.end_) {
+        ++t.row_;
+        t.bof_ = t.eof_ = false;
+        t.NotifyData();
+    } else {
+        t.eof_ = true;
+    }
+}
+void Table::Prior() {
+    TableImpl& t = *impl_;
+    t.CheckBrowseMode();
+    if (t.row_ > t.begin_ && t.begin_ < t.end_) {
+        --t.row_;
+        t.bof_ = t.eof_ = false;
+        t.NotifyData();
+    } else {
+        t.bof_ = true;
+    }
+}
+bool Table::Eof() const { return !IsOpen() || impl_->eof_; }
+bool Table::Bof() const { return !IsOpen() || impl_->bof_; }
+bool Table::IsEmpty() const { return impl_->begin_ == impl_->end_; }
+
+void Table::Append() {
+    TableImpl& t = *impl_;
+    t.CheckBrowseMode();
+    if (t.read_only_) throw EngineError(ErrorCode::kReadOnly, FilePath());
+    if (BeforeInsert) BeforeInsert(*this);
+    t.RequireOpen();  // a handler may have closed the table
+    t.buffer_.assign(t.dbf_->RecordLength(), ' ');
+    t.memo_pending_.clear();
+    t.state_ = TableState::kInsert;
+    if (OnNewRecord) {
+        try {
+            OnNewRecord(*this);
+        } catch (...) {
+            Cancel();
+            throw;
+        }
+    }
+    t.NotifyData();
+}
+
+void Table::Edit() {
+    TableImpl& t = *impl_;
+    t.RequireOpen();
+    if (t.state_ == TableState::kEdit || t.state_ == TableState::kInsert) return;
+    if (t.read_only_) throw EngineError(ErrorCode::kReadOnly, FilePath());
+    if (!t.HasCurrent()) {
+        Append();
+        return;
+    }
+    t.edit_recno_ = t.CurrentRecno();
+    const char* record = t.dbf_->Record(t.edit_recno_);
+    t.buffer_.assign(record, t.dbf_->RecordLength());
+    t.memo_pending_.clear();
+    t.state_ = TableState::kEdit;
+    t.NotifyData();
+}
+
+void Table::Cancel() {
+    TableImpl& t = *impl_;
+    if (t.state_ != TableState::kEdit && t.state_ != TableState::kInsert) return;
+    t.state_ = TableState::kBrowse;
+    t.buffer_.clear();
+    t.memo_pending_.clear();
+    t.NotifyData();
+}
+
+void Table::Post() {
+    TableImpl& t = *impl_;
+    t.RequireOpen();
+    if (t.state_ != TableState::kEdit && t.state_ != TableState::kInsert) return;
+    for (const auto& [name, sw] : t.switches_) {
+        if (!sw.required) continue;
+        const auto it = t.field_index_.find(name);
+        if (it == t.field_index_.end()) continue;
+        if (IsFieldEmpty(name)) throw EngineError(ErrorCode::kRequiredField, FilePath(), name);
+    }
+    if (BeforePost) BeforePost(*this);
+    t.RequireOpen();
+    if (t.state_ != TableState::kEdit && t.state_ != TableState::kInsert) return;
+
+    // Memos first (new blocks at the end of the memo file), then the record.
+    std::string record = t.buffer_;
+    for (const auto& [index, text] : t.memo_pending_) {
+        const DbfField& f = t.dbf_->Fields()[static_cast<std::size_t>(index)];
+        std::string number(10, ' ');
+        if (!text.empty()) {
+            const std::uint32_t block = t.memo_->Append(t.TableText(text));
+            number = std::to_string(block);
+            number.insert(0, 10 - number.size(), ' ');
+        }
+        record.replace(static_cast<std::size_t>(f.offset), 10, number);
+    }
+    bool moved = true;
+    std::uint32_t recno;
+    if (t.state_ == TableState::kInsert) {
+        recno = t.dbf_->AppendRecord(record);
+        t.SetKeyFromRecord(recno, record.data());
+        if (record[0] != '*') t.tag_.Add(recno);
+    } else {
+        recno = t.edit_recno_;
+        const SearchKey old_key = t.tag_.KeyOf(recno);
+        t.dbf_->WriteRecord(recno, record);
+        t.tag_.Remove(recno);
+        t.SetKeyFromRecord(recno, record.data());
+        t.tag_.Add(recno);
+        moved = !(t.tag_.KeyOf(recno) == old_key);
+    }
+    t.state_ = TableState::kBrowse;
+    t.buffer_.clear();
+    t.memo_pending_.clear();
+    t.RecomputeBounds();
+    t.PositionOn(recno);
+    if (moved) t.NotifyVisible();
+    t.NotifyData();
+}
+
+void Table::Delete() {
+    TableImpl& t = *impl_;
+    t.RequireOpen();
+    if (t.read_only_) throw EngineError(ErrorCode::kReadOnly, FilePath());
+    if (t.state_ == TableState::kInsert) {
+        Cancel();
+        return;
+    }
+    if (t.state_ == TableState::kEdit) Cancel();
+    if (!t.HasCurrent()) throw EngineError(ErrorCode::kNoCurrentRecord, FilePath());
+    if (BeforeDelete) BeforeDelete(*this);
+    t.RequireOpen();
+    if (t.state_ != TableState::kBrowse) Cancel();
+    if (!t.HasCurrent()) throw EngineError(ErrorCode::kNoCurrentRecord, FilePath());
+    const std::uint32_t recno = t.CurrentRecno();
+    const std::size_t row = t.row_;
+    t.dbf_->MarkDeleted(recno);
+    t.tag_.Remove(recno);
+    t.RecomputeBounds();
+    if (t.begin_ == t.end_) {
+        t.row_ = t.begin_;
+        t.eof_ = t.bof_ = true;
+    } else {
+        t.row_ = std::min(std::max(row, t.begin_), t.end_ - 1);
+        t.eof_ = t.bof_ = false;
+    }
+    t.NotifyVisible();
+    t.NotifyData();
+    if (AfterDelete) AfterDelete(*this);
+}
+
+std::uint16_t Table::Pack() { return impl_->Pack(); }
+std::uint16_t Table::RegenerateIndexes() { return impl_->Regenerate(); }
+
+std::size_t Table::RowCount() const { return IsOpen() ? impl_->end_ - impl_->begin_ : 0; }
+std::optional<std::size_t> Table::CurrentRow() const {
+    const TableImpl& t = *impl_;
+    if (!IsOpen() || t.state_ == TableState::kInsert || !t.HasCurrent()) return std::nullopt;
+    return t.row_ - t.begin_;
+}
+void Table::MoveToRow(std::size_t row) {
+    TableImpl& t = *impl_;
+    t.CheckBrowseMode();
+    if (!t.HasCurrent()) return;
+    t.row_ = t.begin_ + std::min(row, t.end_ - t.begin_ - 1);
+    t.eof_ = t.bof_ = false;
+    t.NotifyData();
+}
+
+}  // namespace kalv::dbase

@@ -1,0 +1,277 @@
+// Field reads and writes of Table: conversions between the stored bytes and integers, floating
+// values and texts (windows-1251; DOS Russian tables are converted here).
+#include <cmath>
+#include <limits>
+
+#include "platform/dbase/FieldCodec.h"
+#include "platform/dbase/TableImpl.h"
+#include "util/CodePage.h"
+#include "util/DateText.h"
+
+namespace kalv::dbase {
+
+int TableImpl::FieldIndex(std::string_view name) const {
+    RequireOpen();
+    const auto it = field_index_.find(UpperName(name));
+    if (it == field_index_.end()) throw EngineError(ErrorCode::kFieldNotFound, dbf_->Path(), std::string(name));
+    return it->second;
+}
+
+const char* TableImpl::CurrentRecord() const {
+    if (state_ == TableState::kEdit || state_ == TableState::kInsert) return buffer_.data();
+    if (!HasCurrent()) return nullptr;
+    return dbf_->Record(CurrentRecno());
+}
+
+std::string TableImpl::StoredText(std::string_view raw) const {
+    return cp866_ ? Cp866ToCp1251(raw) : std::string(raw);
+}
+
+std::string TableImpl::TableText(std::string_view text) const {
+    return cp866_ ? Cp1251ToCp866(text) : std::string(text);
+}
+
+const FieldSwitches* TableImpl::SwitchesOf(std::string_view name) const {
+    const auto it = switches_.find(UpperName(name));
+    return it == switches_.end() ? nullptr : &it->second;
+}
+
+std::string TableImpl::TextOf(const char* record, int index, bool use_pending) const {
+    const DbfField& f = dbf_->Fields()[static_cast<std::size_t>(index)];
+    if (f.type == 'M' && use_pending) {
+        const auto it = memo_pending_.find(index);
+        if (it != memo_pending_.end()) return it->second;
+    }
+    if (record == nullptr) return {};
+    const std::string_view raw(record + f.offset, static_cast<std::size_t>(f.length));
+    switch (f.type) {
+        case 'N':
+        case 'F': return NumberText(raw, settings_.decimal_separator);
+        case 'D': return FormatShortDate(ParseStoredDate(raw), settings_);
+        case 'L': {
+            const char c = raw[0];
+            if (c == 'T' || c == 't' || c == 'Y' || c == 'y') return "T";
+            if (c == 'F' || c == 'f' || c == 'N' || c == 'n') return "F";
+            return {};
+        }
+        case 'M': {
+            const std::string_view digits = TrimBlanks(raw);
+            if (digits.empty()) return {};
+            std::uint64_t block = 0;
+            for (char c : digits) {
+                if (c < '0' || c > '9' || block > 0xFFFFFFFFu)
+                    throw EngineError(ErrorCode::kBadMemoBlock, dbf_->Path(), f.name + " = " + std::string(digits));
+                block = block * 10 + static_cast<std::uint64_t>(c - '0');
+            }
+            if (block == 0) return {};
+            if (block > 0xFFFFFFFFu) throw EngineError(ErrorCode::kBadMemoBlock, dbf_->Path(), f.name);
+            return StoredText(memo_->Read(static_cast<std::uint32_t>(block)));
+        }
+        default: return StoredText(TrimBlanksRight(raw));
+    }
+}
+
+double TableImpl::FloatOf(const char* record, int index) const {
+    if (record == nullptr) return 0;
+    const DbfField& f = dbf_->Fields()[static_cast<std::size_t>(index)];
+    const std::string_view raw(record + f.offset, static_cast<std::size_t>(f.length));
+    if (f.type == 'N' || f.type == 'F') return ParseStoredNumber(raw).value_or(0.0);
+    if (f.type == 'C') {
+        const std::string text = StoredText(raw);
+        if (TrimBlanks(text).empty()) return 0;
+        const auto v = ParseTypedNumber(text, settings_.decimal_separator);
+        if (!v) throw EngineError(ErrorCode::kBadNumber, dbf_->Path(), f.name + " = " + std::string(TrimBlanks(text)));
+        return *v;
+    }
+    throw EngineError(ErrorCode::kBadNumber, dbf_->Path(), f.name);
+}
+
+char* TableImpl::WritableField(std::string_view name, int& index) {
+    index = FieldIndex(name);
+    if (state_ != TableState::kEdit && state_ != TableState::kInsert)
+        throw EngineError(ErrorCode::kNotEditing, dbf_->Path(), std::string(name));
+    const FieldSwitches* s = SwitchesOf(name);
+    if (s != nullptr && s->read_only) throw EngineError(ErrorCode::kFieldReadOnly, dbf_->Path(), UpperName(name));
+    return buffer_.data() + dbf_->Fields()[static_cast<std::size_t>(index)].offset;
+}
+
+void TableImpl::PutRaw(int index, std::string_view raw) {
+    const DbfField& f = dbf_->Fields()[static_cast<std::size_t>(index)];
+    std::string value(raw.substr(0, static_cast<std::size_t>(f.length)));
+    value.resize(static_cast<std::size_t>(f.length), ' ');
+    buffer_.replace(static_cast<std::size_t>(f.offset), value.size(), value);
+    NotifyData();
+}
+
+void TableImpl::CheckRange(int index, double value) const {
+    const DbfField& f = dbf_->Fields()[static_cast<std::size_t>(index)];
+    const FieldSwitches* s = SwitchesOf(f.name);
+    if (s != nullptr && s->has_range && (value < static_cast<double>(s->min) || value > static_cast<double>(s->max)))
+        throw EngineError(ErrorCode::kOutOfRange, dbf_->Path(),
+                          f.name + " = " + NumberText(*FormatNumber(value, 400, f.decimals), '.') + " (" +
+                              std::to_string(s->min) + ".." + std::to_string(s->max) + ")");
+}
+
+namespace {
+[[noreturn]] void DoesNotFit(const std::string& path, const DbfField& f, const std::string& value) {
+    throw EngineError(ErrorCode::kValueDoesNotFit, path,
+                      f.name + " (" + std::to_string(f.length) + "." + std::to_string(f.decimals) + ") = " + value);
+}
+}  // namespace
+
+// ---------------------------------------------------------------- Table: fields
+
+const std::vector<FieldInfo>& Table::Fields() const { return impl_->infos_; }
+
+bool Table::HasField(std::string_view field) const {
+    return IsOpen() && impl_->field_index_.count(UpperName(field)) != 0;
+}
+
+std::string Table::GetText(std::string_view field) const {
+    const int index = impl_->FieldIndex(field);
+    return impl_->TextOf(impl_->CurrentRecord(), index, true);
+}
+
+double Table::GetFloat(std::string_view field) const {
+    const int index = impl_->FieldIndex(field);
+    return impl_->FloatOf(impl_->CurrentRecord(), index);
+}
+
+std::int32_t Table::GetInteger(std::string_view field) const {
+    const int index = impl_->FieldIndex(field);
+    const double v = std::nearbyint(impl_->FloatOf(impl_->CurrentRecord(), index));
+    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+        throw EngineError(ErrorCode::kOutOfRange, impl_->dbf_->Path(), impl_->infos_[static_cast<std::size_t>(index)].name);
+    return static_cast<std::int32_t>(v);
+}
+
+bool Table::IsFieldEmpty(std::string_view field) const {
+    const TableImpl& t = *impl_;
+    const int index = t.FieldIndex(field);
+    const DbfField& f = t.dbf_->Fields()[static_cast<std::size_t>(index)];
+    if (f.type == 'M') {
+        const auto it = t.memo_pending_.find(index);
+        if (it != t.memo_pending_.end() && (t.state_ == TableState::kEdit || t.state_ == TableState::kInsert))
+            return it->second.empty();
+    }
+    const char* record = t.CurrentRecord();
+    if (record == nullptr) return true;
+    const std::string_view raw = TrimBlanks(std::string_view(record + f.offset, static_cast<std::size_t>(f.length)));
+    if (f.type == 'M') return raw.empty() || raw.find_first_not_of('0') == std::string_view::npos;
+    if (f.type == 'N' || f.type == 'F') return raw.empty() || raw.front() == '*';
+    return raw.empty();
+}
+
+void Table::SetInteger(std::string_view field, std::int64_t value) {
+    TableImpl& t = *impl_;
+    int index = 0;
+    t.WritableField(field, index);
+    const DbfField& f = t.dbf_->Fields()[static_cast<std::size_t>(index)];
+    switch (f.type) {
+        case 'N':
+        case 'F': {
+            t.CheckRange(index, static_cast<double>(value));
+            const auto stored = FormatInteger(value, f.length, f.decimals);
+            if (!stored) DoesNotFit(t.dbf_->Path(), f, std::to_string(value));
+            t.PutRaw(index, *stored);
+            return;
+        }
+        case 'C': SetText(field, std::to_string(value)); return;
+        default: throw EngineError(ErrorCode::kBadValue, t.dbf_->Path(), f.name + " = " + std::to_string(value));
+    }
+}
+
+void Table::SetFloat(std::string_view field, double value) {
+    TableImpl& t = *impl_;
+    int index = 0;
+    t.WritableField(field, index);
+    const DbfField& f = t.dbf_->Fields()[static_cast<std::size_t>(index)];
+    if (!std::isfinite(value)) throw EngineError(ErrorCode::kBadValue, t.dbf_->Path(), f.name);
+    switch (f.type) {
+        case 'N':
+        case 'F': {
+            t.CheckRange(index, value);
+            const auto stored = FormatNumber(value, f.length, f.decimals);
+            if (!stored) DoesNotFit(t.dbf_->Path(), f, NumberText(*FormatNumber(value, 400, 15), '.'));
+            t.PutRaw(index, *stored);
+            return;
+        }
+        case 'C': {
+            char buffer[64];
+            std::snprintf(buffer, sizeof buffer, "%.15g", value);
+            SetText(field, NumberText(buffer, t.settings_.decimal_separator));
+            return;
+        }
+        default: throw EngineError(ErrorCode::kBadValue, t.dbf_->Path(), f.name);
+    }
+}
+
+void Table::SetText(std::string_view field, std::string_view text) {
+    TableImpl& t = *impl_;
+    int index = 0;
+    t.WritableField(field, index);
+    const DbfField& f = t.dbf_->Fields()[static_cast<std::size_t>(index)];
+    const std::string& path = t.dbf_->Path();
+    switch (f.type) {
+        case 'C':
+            // Texts are cut to the field's width, as typing into the field would.
+            t.PutRaw(index, t.TableText(text.substr(0, static_cast<std::size_t>(f.length))));
+            return;
+        case 'N':
+        case 'F': {
+            if (TrimBlanks(text).empty()) {
+                t.PutRaw(index, "");
+                return;
+            }
+            const auto v = ParseTypedNumber(text, t.settings_.decimal_separator);
+            if (!v) throw EngineError(ErrorCode::kBadNumber, path, f.name + " = " + std::string(text));
+            SetFloat(field, *v);
+            return;
+        }
+        case 'D': {
+            if (TrimBlanks(text).empty()) {
+                t.PutRaw(index, "");
+                return;
+            }
+            const auto d = ParseShortDate(text, t.settings_);
+            if (!d) throw EngineError(ErrorCode::kBadDate, path, f.name + " = " + std::string(text));
+            t.PutRaw(index, FormatStoredDate(*d));
+            return;
+        }
+        case 'L': {
+            const std::string_view v = TrimBlanks(text);
+            if (v.empty()) t.PutRaw(index, "");
+            else if (v == "T" || v == "t" || v == "Y" || v == "y" || v == "1") t.PutRaw(index, "T");
+            else if (v == "F" || v == "f" || v == "N" || v == "n" || v == "0") t.PutRaw(index, "F");
+            else throw EngineError(ErrorCode::kBadValue, path, f.name + " = " + std::string(text));
+            return;
+        }
+        case 'M':
+            if (t.memo_->Kind() == MemoKind::kDbase3 && text.find('\x1A') != std::string_view::npos)
+                throw EngineError(ErrorCode::kBadValue, path, f.name + std::string(": символ 0x1A"_w));
+            t.memo_pending_[index] = std::string(text);
+            t.NotifyData();
+            return;
+    }
+}
+
+void Table::Clear(std::string_view field) {
+    TableImpl& t = *impl_;
+    int index = 0;
+    t.WritableField(field, index);
+    if (t.infos_[static_cast<std::size_t>(index)].type == 'M') {
+        t.memo_pending_[index].clear();
+        t.NotifyData();
+    } else {
+        t.PutRaw(index, "");
+    }
+}
+
+std::string Table::GetTextAt(std::size_t row, std::string_view field) const {
+    const TableImpl& t = *impl_;
+    const int index = t.FieldIndex(field);
+    if (row >= RowCount()) return {};
+    return t.TextOf(t.dbf_->Record(t.tag_.Order().At(t.begin_ + row)), index, false);
+}
+
+}  // namespace kalv::dbase

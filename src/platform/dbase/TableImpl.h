@@ -1,0 +1,116 @@
+// The inside of Table (internal to the engine). Table.cpp keeps state, order and navigation,
+// TableFields.cpp the field reads and writes, TablePack.cpp pack and index regeneration.
+//
+// Position invariants while open: the visible records (live, in tag order) are tag_.Order();
+// the range is rows [begin_, end_) of it; when begin_ < end_, row_ lies in the range and is the
+// current record (current_recno_), otherwise there is no current record and eof_ is true.
+// In edit and insert state the record being changed is buffer_ (stored bytes, texts already in
+// the table's code page) plus memo_pending_ (new memo texts, windows-1251, by field index).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/dbase/DbfFile.h"
+#include "platform/dbase/MemoFile.h"
+#include "platform/dbase/Table.h"
+#include "platform/dbase/Tag.h"
+
+namespace kalv::dbase {
+
+struct FieldSwitches {
+    bool read_only = false;
+    bool required = false;
+    bool has_range = false;
+    std::int64_t min = 0;
+    std::int64_t max = 0;
+};
+
+class TableImpl {
+public:
+    explicit TableImpl(Table& self) : self_(self) {}
+
+    // Table.cpp
+    void Open();
+    void Close();
+    void RequireOpen() const;
+    void RequireClosed() const;
+    void CheckBrowseMode();
+    void RecomputeBounds();
+    void PositionOn(std::uint32_t recno);
+    void SetRangeKeys(const SearchKey& low, const SearchKey& high);
+    bool Find(const SearchKey& key);
+    SearchKey KeyFromInteger(std::int64_t v) const;
+    SearchKey KeyFromText(std::string_view text) const;
+    void BuildTag();
+    void SetKeyFromRecord(std::uint32_t recno, const char* record);
+    void NotifyData();
+    void NotifyVisible();
+    void GoFirst() {
+        row_ = begin_;
+        bof_ = true;
+        eof_ = begin_ == end_;
+    }
+    bool HasCurrent() const { return begin_ < end_; }
+    std::uint32_t CurrentRecno() const { return tag_.Order().At(row_); }
+
+    // TableFields.cpp
+    int FieldIndex(std::string_view name) const;  // kFieldNotFound
+    const char* CurrentRecord() const;           // nullptr when there is none
+    std::string TextOf(const char* record, int field, bool use_pending) const;
+    double FloatOf(const char* record, int field) const;
+    std::string StoredText(std::string_view raw) const;   // table code page -> 1251
+    std::string TableText(std::string_view text) const;   // 1251 -> table code page
+    char* WritableField(std::string_view name, int& index);  // checks state and switches
+    void PutRaw(int field, std::string_view raw);
+    const FieldSwitches* SwitchesOf(std::string_view name) const;
+    void CheckRange(int field, double value) const;
+
+    // TablePack.cpp
+    std::uint16_t Pack();
+    std::uint16_t Regenerate();
+    // Finishes a pack that was killed after its new files were complete (true), or drops the
+    // new files of one that was killed before (false).
+    static bool RecoverInterruptedPack(const std::string& path);
+
+    Table& self_;
+    std::string directory_;
+    std::string table_name_;
+    std::string index_name_;
+    bool read_only_ = false;
+    bool exclusive_ = false;
+    RegionalSettings settings_;
+    std::map<std::string, FieldSwitches> switches_;  // by upper-case field name
+    std::vector<DataSource*> sources_;
+
+    std::unique_ptr<DbfFile> dbf_;
+    std::unique_ptr<MemoFile> memo_;
+    bool cp866_ = false;
+    std::vector<FieldInfo> infos_;
+    std::unordered_map<std::string, int> field_index_;
+    int key_field_ = -1;
+    Tag tag_;
+
+    TableState state_ = TableState::kInactive;
+    bool has_range_ = false;
+    SearchKey range_low_;
+    SearchKey range_high_;
+    std::size_t begin_ = 0;
+    std::size_t end_ = 0;
+    std::size_t row_ = 0;
+    bool eof_ = true;
+    bool bof_ = true;
+
+    std::string buffer_;
+    std::map<int, std::string> memo_pending_;
+    std::uint32_t edit_recno_ = 0;
+};
+
+std::string UpperName(std::string_view name);
+
+}  // namespace kalv::dbase

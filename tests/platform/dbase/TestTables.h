@@ -1,0 +1,73 @@
+// Helpers of the engine's tests: a small items-like table and an opened Table on it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/dbase/Table.h"
+#include "platform/dbase/TableDefinition.h"
+#include "support/TempDir.h"
+
+namespace kalv::dbase::test {
+
+// CODE N(6,0), NAME C(20), CENA N(20,4), DATEIN D, IDTHIS C(16), OK L, INFO M.
+inline TableDefinition ItemsDefinition() {
+    return {{{"CODE", 'N', 6, 0},
+             {"NAME", 'C', 20, 0},
+             {"CENA", 'N', 20, 4},
+             {"DATEIN", 'D', 8, 0},
+             {"IDTHIS", 'C', 16, 0},
+             {"OK", 'L', 1, 0},
+             {"INFO", 'M', 10, 0}},
+            {"CODE", "IDTHIS"}};
+}
+
+inline RegionalSettings TestSettings() {
+    RegionalSettings s;
+    s.decimal_separator = ',';
+    s.short_date_format = "dd.MM.yyyy";
+    s.date_separator = '.';
+    return s;
+}
+
+// A table object on dir/name, not yet opened.
+inline std::unique_ptr<Table> MakeTable(const kalv::test::TempDir& dir, const std::string& name,
+                                        const std::string& tag = "") {
+    auto t = std::make_unique<Table>();
+    t->SetDatabaseDirectory(dir.dir());
+    t->SetTableName(name);
+    t->SetIndexName(tag);
+    t->SetRegionalSettings(TestSettings());
+    return t;
+}
+
+// Appends records with the given codes (NAME = "n" + code, IDTHIS = code padded to 6).
+inline void AppendCodes(Table& t, const std::vector<int>& codes) {
+    for (int c : codes) {
+        t.Append();
+        t.SetInteger("CODE", c);
+        t.SetText("NAME", "n" + std::to_string(c));
+        std::string id = std::to_string(c);
+        id.insert(0, id.size() < 6 ? 6 - id.size() : 0, '0');
+        t.SetText("IDTHIS", id);
+        t.Post();
+    }
+}
+
+// The CODE values from the current record to the end.
+inline std::vector<int> CodesFromHere(Table& t) {
+    std::vector<int> out;
+    for (; !t.Eof(); t.Next()) {
+        out.push_back(t.GetInteger("CODE"));
+        if (out.size() > 100000) break;
+    }
+    return out;
+}
+
+inline std::vector<int> AllCodes(Table& t) {
+    t.First();
+    return CodesFromHere(t);
+}
+
+}  // namespace kalv::dbase::test
