@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "util/NativePath.h"
 #include "util/StringCapacity.h"
 #include "util/TextUtils.h"
 
@@ -65,14 +66,14 @@ void DeleteFilesByMask(std::string_view mask) {
     const std::string_view name_mask =
         slash == std::string_view::npos ? mask : mask.substr(slash + 1);
 
-    DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
+    DIR* dir = ::opendir(directory.empty() ? "." : NativePath(directory).c_str());
     if (dir == nullptr) return;
     std::vector<std::string> found;
     while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view name = entry->d_name;
+        const std::string name = PathFromNative(entry->d_name);
         if (name.starts_with('.') || !MatchesMask(name, name_mask)) continue;
         struct stat st{};
-        const std::string path = directory + std::string(name);
+        const std::string path = NativePath(directory + name);
         if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) found.push_back(path);
     }
     ::closedir(dir);
@@ -81,7 +82,7 @@ void DeleteFilesByMask(std::string_view mask) {
 
 bool FileExistsAt(std::string_view path) {
     struct stat st{};
-    const std::string p(path);
+    const std::string p = NativePath(path);
     return !p.empty() && ::stat(p.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
@@ -94,7 +95,7 @@ void MakeDirectoryPath(std::string_view path) {
         const std::string_view component = path.substr(start, end - start);
         if (component.empty()) return;
         built = std::string(path.substr(0, end));
-        ::mkdir(built.c_str(), 0777);
+        ::mkdir(NativePath(built).c_str(), 0777);
         start = end + 1;
     }
 }

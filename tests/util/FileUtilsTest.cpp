@@ -144,3 +144,20 @@ TEST(FileUtils, MakeDirectoryPathRelativeRootAndRefusals) {
 
 }  // namespace
 }  // namespace kalv
+
+namespace kalv {
+namespace {
+
+// Paths are windows-1251 texts in the program and UTF-8 names on disk.
+TEST(FileUtils, RussianNamesAreUtf8OnDisk) {
+    TempDir dir;
+    MakeDirectoryPath(dir.dir() + std::string("Прайс/Цены"_w));
+    EXPECT_TRUE(fs::is_directory(dir.path() / "Прайс" / "Цены"));
+    WriteFile(dir.path() / "Прайс" / "Цены" / "Группа.htm", "x");
+    EXPECT_TRUE(FileExistsAt(dir.dir() + std::string("Прайс/Цены/Группа.htm"_w)));
+    DeleteFilesByMask(dir.dir() + std::string("Прайс/Цены/ГРУППА.*"_w));
+    EXPECT_TRUE(Names(dir.path() / "Прайс" / "Цены").empty());
+}
+
+}  // namespace
+}  // namespace kalv

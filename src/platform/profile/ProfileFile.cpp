@@ -1,5 +1,7 @@
 #include "platform/profile/ProfileFile.h"
 
+#include "util/NativePath.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -93,7 +95,7 @@ ProfileWriteError::ProfileWriteError(const std::string& path)
 
 ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {
     std::string bytes;
-    if (!ReadWholeFile(path_, bytes)) return;
+    if (!ReadWholeFile(NativePath(path_), bytes)) return;
     std::size_t start = 0;
     while (start < bytes.size()) {
         auto end = bytes.find('\n', start);
@@ -188,7 +190,7 @@ std::string ProfileFile::Text() const {
 }
 
 void ProfileFile::Save() const {
-    const std::string target = WriteTarget(path_);
+    const std::string target = WriteTarget(NativePath(path_));
     const std::string temp = target + ".tmp~" + std::to_string(::getpid()) + "-" +
                              std::to_string(temp_counter++);
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
