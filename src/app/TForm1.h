@@ -13,11 +13,17 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "catalogue/AddCommands.h"
 #include "catalogue/Catalogue.h"
+#include "launch/DocumentViewing.h"
+#include "app/Marquee.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/starter/ProgramStarter.h"
+#include "settings/SettingsPages.h"
+#include "util/CodePage.h"
 #include "util/Date.h"
 #include "util/RegionalSettings.h"
 
@@ -30,6 +36,7 @@ struct FormPorts {
     Dialogs& dialogs;
     const Clock& clock;
     RegionalSettings regional;
+    ProgramStarter* starter = nullptr;  // none: the system's program starter
 };
 
 struct LabelState {
@@ -61,8 +68,11 @@ public:
 
     // --- Process-wide state ---
     std::string ProgramDir;  // with a final "/"
-    std::string CurrentDocumentName;
-    std::string HtmlEditorName;
+    // The settings pages: the live settings, kept in the settings file (SettingsPath()).
+    SettingsPages Settings;
+    std::string& CurrentDocumentName = Settings.CurrentDocumentName;
+    std::string& HtmlEditorName = Settings.HtmlEditorName;
+    std::string SettingsPath() const { return ProgramDir + "Kalvinor.ini"; }
 
     // --- Shown state ---
     LabelState Label1;      // the current item; colours show EditMode
@@ -90,7 +100,8 @@ public:
 
     // --- Creation and closing (Form1.cpp) ---
     void FormCreate();
-    // True when the window may close (pending edits were posted).
+    // Posts pending edits, then saves the settings; true when the window may close (neither
+    // failed).
     bool FormCloseQuery();
 
     // --- The catalogue (Form1Catalogue.cpp) ---
@@ -100,6 +111,56 @@ public:
     void N8Click();   // Список / Разрешить Редактирование (F9)
     void N9Click();   // Список / Запретить Редактирование (F8)
     void N13Click();  // Список / Упаковка и РеИндексация
+    // --- Documents (Form1Documents.cpp) ---
+    FileDialogState SD1;     // the save dialog of the document commands
+    void N17Click();         // HTML-файл / Сделать по ПодГруппе
+    void N19Click();         // HTML-файл / Сделать по Группе
+    void N18Click();         // HTML-файл / Сделать по всему списку (группы/подгруппы)
+    void CheckBox13Click();  // option (1) changed by the user
+    void CheckBox14Click();  // option (2) changed by the user
+
+    // --- The open dialog of the viewing commands and the import, in its resting state ---
+    FileDialogState OD1 = MakeOpenDialogOD1();
+    // --- Import (Form1Import.cpp) ---
+    void N26Click();  // Импорт/Экспорт / Импорт из текстового файла в ТЕКУЩУЮ ПодГруппу
+
+    // --- The window (Form1Window.cpp) ---
+    struct ScreenSize {
+        int Width = 1024;
+        int Height = 768;
+    } Screen;  // the screen's size, told by the view before FormCreate
+    LabelState Label14{std::string(
+        "Внимание! Программа ориентирована на разрешение экрана  800x600 точек !"_w)};  // bottom line
+    struct NotebookState {
+        int PageIndex = 1;  // the window is stored with page 1 showing
+    } TN1;
+    struct TimerState {
+        bool Enabled = false;
+        int Interval = 500;  // ms
+    } Timer1;
+    Marquee marquee;
+    std::function<void()> ShowAboutBox;  // the view's modal About box
+    void CheckScreenSize();    // FormCreate step 1
+    void StartGreeting();      // FormCreate steps 8 and 9
+    void ChangePage(int page);  // PostPendingEdits, SaveSettings, then the page; throws
+    bool TN1Change(int page);   // ChangePage in the guard; false: the page stays
+    void Timer1Timer();
+    void N3Click();  // "?": the About box
+    void DBGrid1Exit();
+    void DBGrid2Exit();
+    void DBGrid3Exit();
+    void BitBtn1Click();  // the "(Шрифт)" buttons: PickTextStyle of their column
+    void BitBtn2Click();
+    void BitBtn3Click();
+    void BitBtn4Click();
+
+    // --- Viewing documents (Form1Launch.cpp) ---
+    ProgramStarter& starter();
+    void N21Click();      // HTML-файл / Посмотреть в Браузере (F3)
+    void HTML3Click();    // HTML-файл / HTML-код (Ctrl+F3)
+    void HTML2Click();    // HTML-файл / Редактировать в HTML-редакторе (F4)
+    void BitBtn5Click();  // "Выбрать": the external HTML editor
+
     // The tables' events and the data sources' data changes come through here, inside the
     // guard, when the view or the console starts them (a grid move, a navigator delete).
     bool RunTableAction(const std::function<void()>& action) { return RunHandler(action); }
@@ -111,6 +172,7 @@ private:
     void ShowEditMode(bool on);
 
     FormPorts ports_;
+    std::unique_ptr<ProgramStarter> own_starter_;
 };
 
 }  // namespace kalv

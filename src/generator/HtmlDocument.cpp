@@ -46,6 +46,7 @@ void HtmlDocument::Compose(std::initializer_list<std::string_view> parts) {
     char* out = buffer_.get() + used_;
     for (std::string_view part : parts) {
         const std::size_t n = std::min(part.size(), room);
+        if (n == 0) continue;
         std::memcpy(out, part.data(), n);
         out += n;
         room -= n;

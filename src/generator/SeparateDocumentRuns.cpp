@@ -66,8 +66,14 @@ public:
 
     void SetCurrent(const std::string& path) { host_.SetCurrentDocumentName(path); }
 
-    std::string GroupPath() const { return Directory() + CurrentGroupFileName(context_); }
-    std::string SubgroupPath() const { return Directory() + CurrentSubgroupFileName(context_); }
+    // Documents are written under the lower-case names that the links use (g1.htm), so that
+    // the links of a set work on a case-sensitive file system.
+    std::string GroupPath() const {
+        return Directory() + LoCased1251(CurrentGroupFileName(context_));
+    }
+    std::string SubgroupPath() const {
+        return Directory() + LoCased1251(CurrentSubgroupFileName(context_));
+    }
     // The back target of a section: the group document in lower case with option (2).
     std::string BackTarget() const {
         return SubgroupDocuments() ? LoCased1251(CurrentGroupFileName(context_)) : std::string();

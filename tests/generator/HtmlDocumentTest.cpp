@@ -1,0 +1,190 @@
+// The document file: pieces, the 255-byte cap, CR LF, failures, removal of unfinished documents;
+// and the koi8-r conversion with its single rename.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "generator/HtmlDocument.h"
+#include "generator/Koi8Conversion.h"
+#include "support/TempDir.h"
+#include "util/CodePage.h"
+
+namespace kalv {
+namespace {
+
+using test::ReadFile;
+using test::TempDir;
+using test::WriteFile;
+namespace fs = std::filesystem;
+
+TEST(HtmlDocument, PiecesAndLinesAreCappedAt255BytesEachWithTheLineEndAfterTheCut) {
+    TempDir dir;
+    const std::string path = (dir / "a.htm").string();
+    const std::string long_text(300, 'x');
+    {
+        HtmlDocument document(path);
+        document.Line({"<html>"});
+        document.Piece({"ab", "cd"});
+        document.Line({"ef"});
+        document.Piece({std::string_view(long_text).substr(0, 250), "123456789"});
+        document.Line({"</font></p>"});
+        document.Line({long_text});
+        document.Line({});
+        document.Close();
+    }
+    EXPECT_EQ(ReadFile(path), "<html>\r\nabcdef\r\n" + std::string(250, 'x') + "12345</font></p>\r\n" +
+                                  std::string(255, 'x') + "\r\n\r\n");
+}
+
+TEST(HtmlDocument, AnExistingFileIsEmptiedAndKeptWhenTheRunFails) {
+    TempDir dir;
+    const fs::path path = dir / "old.htm";
+    WriteFile(path, "an earlier document, much longer than the new one");
+    {
+        HtmlDocument document(path.string());
+        document.Line({"new"});
+        document.Close();
+    }
+    EXPECT_EQ(ReadFile(path), "new\r\n");
+    {
+        HtmlDocument unfinished(path.string());
+        unfinished.Line({"half"});
+    }  // left without Close: an error ended the run
+    EXPECT_TRUE(fs::exists(path));
+}
+
+TEST(HtmlDocument, AnUnfinishedDocumentThatTheRunCreatedIsRemoved) {
+    TempDir dir;
+    const fs::path path = dir / "new.htm";
+    {
+        HtmlDocument unfinished(path.string());
+        unfinished.Line({"half"});
+    }
+    EXPECT_FALSE(fs::exists(path));
+}
+
+TEST(HtmlDocument, CreateFailsWithTheSystemMessage) {
+    TempDir dir;
+    fs::create_directory(dir / "taken.htm");
+    try {
+        HtmlDocument document((dir / "taken.htm").string());
+        FAIL() << "a directory opened as a document";
+    } catch (const IoError& e) {
+        EXPECT_EQ(std::string(e.what()), SystemErrorText(EISDIR) + " (" + (dir / "taken.htm").string() + ")");
+    }
+    EXPECT_THROW(HtmlDocument((dir / "missing/a.htm").string()), IoError);
+}
+
+TEST(HtmlDocument, AWriteToAFullDeviceFailsAtTheLatestOnCloseAndTheDeviceStays) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    HtmlDocument document("/dev/full");
+    document.Line({"<html>"});
+    EXPECT_THROW(document.Close(), IoError);
+    EXPECT_TRUE(fs::exists("/dev/full"));
+}
+
+TEST(HtmlDocument, ABigDocumentFailsOnAFullDeviceWhileItIsWritten) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    HtmlDocument document("/dev/full");
+    const std::string piece(200, 'y');
+    EXPECT_THROW(
+        for (int i = 0; i < 100000; ++i) document.Line({piece}), IoError);
+}
+
+// --- koi8-r ---
+
+struct Koi8Case {
+    const char* name;
+    std::string in;
+    std::string out;
+};
+
+TEST(ConvertFileToKoi8R, OnlyRussianLettersChangeAndEveryLineEndsWithCrLf) {
+    const std::string all_other = [] {
+        std::string s;
+        for (int b = 0; b < 0xC0; ++b)
+            if (b != '\r' && b != '\n') s += static_cast<char>(b);
+        return s;
+    }();
+    const Koi8Case cases[] = {
+        {"greeting", std::string("\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0!\r\n"),
+         std::string("\xF0\xD2\xC9\xD7\xC5\xD4, \xCD\xC9\xD2!\r\n")},
+        {"yo stays", std::string("\xA8\xEB\xEA\xE0\r\n"), std::string("\xA8\xCC\xCB\xC1\r\n")},
+        {"all other bytes", all_other + "\r\n", all_other + "\r\n"},
+        {"last line without end", "<p>\r\nend", "<p>\r\nend\r\n"},
+        {"empty file", "", ""},
+        {"lone line feed", "a\nb\r\n", "a\r\nb\r\n"},
+        {"empty lines", "\r\n\r\n", "\r\n\r\n"},
+        {"lone carriage return is a byte", "a\rb", "a\rb\r\n"},
+        {"long line", std::string(100000, '\xE0') + "\r\n", std::string(100000, '\xC1') + "\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path path = dir / "doc.htm";
+        WriteFile(path, c.in);
+        EXPECT_TRUE(ConvertFileToKoi8R(path.string()));
+        EXPECT_EQ(ReadFile(path), c.out);
+        EXPECT_FALSE(fs::exists(dir / "~!SA!~.tmp"));
+    }
+}
+
+TEST(ConvertFileToKoi8R, EveryRussianLetterGoesToItsKoi8Byte) {
+    TempDir dir;
+    std::string in;
+    for (int b = 0xC0; b <= 0xFF; ++b) in += static_cast<char>(b);
+    WriteFile(dir / "a.htm", in + "\r\n");
+    ASSERT_TRUE(ConvertFileToKoi8R((dir / "a.htm").string()));
+    // KOI8-R (RFC 1489) of А..Я, а..я.
+    const std::string koi8 =
+        "\xE1\xE2\xF7\xE7\xE4\xE5\xF6\xFA\xE9\xEA\xEB\xEC\xED\xEE\xEF\xF0"
+        "\xF2\xF3\xF4\xF5\xE6\xE8\xE3\xFE\xFB\xFD\xFF\xF9\xF8\xFC\xE0\xF1"
+        "\xC1\xC2\xD7\xC7\xC4\xC5\xD6\xDA\xC9\xCA\xCB\xCC\xCD\xCE\xCF\xD0"
+        "\xD2\xD3\xD4\xD5\xC6\xC8\xC3\xDE\xDB\xDD\xDF\xD9\xD8\xDC\xC0\xD1";
+    EXPECT_EQ(ReadFile(dir / "a.htm"), koi8 + "\r\n");
+}
+
+TEST(ConvertFileToKoi8R, AFileThatCannotBeOpenedGivesFalseAndChangesNothing) {
+    TempDir dir;
+    EXPECT_FALSE(ConvertFileToKoi8R((dir / "missing.htm").string()));
+    fs::create_directory(dir / "dir.htm");
+    EXPECT_FALSE(ConvertFileToKoi8R((dir / "dir.htm").string()));
+    EXPECT_FALSE(fs::exists(dir / "~!SA!~.tmp"));
+}
+
+TEST(ConvertFileToKoi8R, TheTemporaryFileStandsBesideTheDocumentOrInTheCurrentDirectory) {
+    EXPECT_EQ(Koi8TemporaryPath("/srv/web/price.htm"), "/srv/web/~!SA!~.tmp");
+    EXPECT_EQ(Koi8TemporaryPath("price.htm"), "~!SA!~.tmp");
+    EXPECT_EQ(Koi8TemporaryPath("c:price.htm"), "~!SA!~.tmp");
+    EXPECT_EQ(Koi8TemporaryPath("/price.htm"), "/~!SA!~.tmp");
+
+    TempDir dir;
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.path());
+    WriteFile("bare.htm", "\xE0\r\n");
+    EXPECT_TRUE(ConvertFileToKoi8R("bare.htm"));
+    fs::current_path(before);
+    EXPECT_EQ(ReadFile(dir / "bare.htm"), "\xC1\r\n");
+    EXPECT_FALSE(fs::exists(dir / "~!SA!~.tmp"));
+}
+
+TEST(ConvertFileToKoi8R, AnOldTemporaryFileIsEmptiedFirst) {
+    TempDir dir;
+    WriteFile(dir / "~!SA!~.tmp", std::string(1000, 'z'));
+    WriteFile(dir / "a.htm", "x\r\n");
+    EXPECT_TRUE(ConvertFileToKoi8R((dir / "a.htm").string()));
+    EXPECT_EQ(ReadFile(dir / "a.htm"), "x\r\n");
+    EXPECT_FALSE(fs::exists(dir / "~!SA!~.tmp"));
+}
+
+TEST(ConvertFileToKoi8R, ATemporaryFileThatCannotBeCreatedFailsAndLeavesTheDocument) {
+    TempDir dir;
+    fs::create_directory(dir / "~!SA!~.tmp");
+    WriteFile(dir / "a.htm", "\xE0\r\n");
+    EXPECT_THROW(ConvertFileToKoi8R((dir / "a.htm").string()), IoError);
+    EXPECT_EQ(ReadFile(dir / "a.htm"), "\xE0\r\n");
+}
+
+}  // namespace
+}  // namespace kalv
