@@ -1,0 +1,132 @@
+// Two processes on one table: the exclusive lock, and a writer killed at random moments.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <random>
+
+#include "platform/dbase/EngineError.h"
+#include "platform/dbase/TestTables.h"
+
+namespace kalv::dbase::test {
+namespace {
+
+using kalv::test::TempDir;
+
+TEST(Process, ATableOpenInAnotherProcessCannotBeOpenedExclusively) {
+    TempDir dir;
+    CreateTable(dir.dir() + "X.DBF", ItemsDefinition());
+    int ready[2];
+    int release[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto t = MakeTable(dir, "X.DBF");
+        t->SetReadOnly(true);
+        t->Open();
+        char c = 1;
+        (void)!write(ready[1], &c, 1);
+        (void)!read(release[0], &c, 1);
+        t->Close();
+        c = 2;
+        (void)!write(ready[1], &c, 1);
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    auto t = MakeTable(dir, "X.DBF");
+    t->SetExclusive(true);
+    try {
+        t->Open();
+        ADD_FAILURE() << "opened exclusively";
+    } catch (const EngineError& e) {
+        EXPECT_EQ(e.Code(), ErrorCode::kTableLocked);
+        EXPECT_NE(std::string(e.what()).find("X.DBF"), std::string::npos);
+    }
+    EXPECT_FALSE(t->IsOpen());
+    auto shared = MakeTable(dir, "X.DBF");
+    shared->Open();  // a shared open is allowed
+    shared->Close();
+    (void)!write(release[1], &c, 1);
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    t->Open();
+    EXPECT_TRUE(t->IsOpen());
+    // And now the other way round: an exclusive holder refuses every other open.
+    auto other = MakeTable(dir, "X.DBF");
+    EXPECT_THROW(other->Open(), EngineError);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status));
+}
+
+// The child edits the last record, appends the next one (0, 1, 2, ..., each with a memo) and
+// reports through the pipe every append whose post returned.
+[[noreturn]] void Writer(const TempDir& dir, int report) {
+    auto t = MakeTable(dir, "K.DBF", "CODE");
+    t->Open();
+    int n = static_cast<int>(t->RowCount());
+    for (;; ++n) {
+        if (n > 0 && t->FindKey(n - 1)) {
+            t->Edit();
+            t->SetText("IDTHIS", "edited" + std::to_string(n - 1));
+            t->Post();
+        }
+        t->Append();
+        t->SetInteger("CODE", n);
+        t->SetText("NAME", "r" + std::to_string(n));
+        t->SetText("INFO", std::string(static_cast<std::size_t>(n % 700), 'm') + std::to_string(n));
+        t->Post();
+        const std::int32_t done = n;
+        (void)!write(report, &done, sizeof done);
+    }
+}
+
+TEST(Process, AWriterKilledAtAnyMomentLeavesEveryPostedRecord) {
+    TempDir dir;
+    CreateTable(dir.dir() + "K.DBF", ItemsDefinition());
+    std::mt19937 random(12345);
+    int confirmed = -1;
+    for (int round = 0; round < 25; ++round) {
+        SCOPED_TRACE(round);
+        int pipe_fds[2];
+        ASSERT_EQ(pipe(pipe_fds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(pipe_fds[0]);
+            Writer(dir, pipe_fds[1]);
+        }
+        close(pipe_fds[1]);
+        usleep(std::uniform_int_distribution<int>(2000, 30000)(random));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        std::int32_t n = 0;
+        while (read(pipe_fds[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n)) confirmed = std::max(confirmed, n);
+        close(pipe_fds[0]);
+
+        auto t = MakeTable(dir, "K.DBF", "CODE");
+        t->Open();
+        const auto count = static_cast<int>(t->RowCount());
+        // Every confirmed record is there; at most the one being posted at the kill beyond them.
+        ASSERT_GE(count, confirmed + 1);
+        ASSERT_LE(count, confirmed + 2);
+        int expected = 0;
+        for (t->First(); !t->Eof(); t->Next(), ++expected) {
+            ASSERT_EQ(t->GetInteger("CODE"), expected);
+            ASSERT_EQ(t->GetText("NAME"), "r" + std::to_string(expected));
+            ASSERT_EQ(t->GetText("INFO"), std::string(static_cast<std::size_t>(expected % 700), 'm') + std::to_string(expected));
+            if (expected < confirmed) {
+                ASSERT_EQ(t->GetText("IDTHIS"), "edited" + std::to_string(expected)) << confirmed << " " << count;
+            }
+        }
+        confirmed = count - 1;  // the next child goes on from what is there
+    }
+    EXPECT_GT(confirmed, 25);
+}
+
+}  // namespace
+}  // namespace kalv::dbase::test
