@@ -1,6 +1,7 @@
 #include "platform/report/ReportPreview.h"
 
 #include <QAction>
+#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPdfWriter>
@@ -12,11 +13,23 @@
 namespace kalv::report {
 
 int WriteReportPdf(const ReportContent& content, const QString& file) {
-    QPdfWriter writer(file);
-    writer.setPageLayout(ReportPageLayout());
-    writer.setTitle(QtText(content.title));
-    writer.setCreator(QStringLiteral("Kalvinor"));
-    return PrintReport(content, writer);
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return -1;
+    int pages = -1;
+    {
+        QPdfWriter writer(&out);
+        writer.setPageLayout(ReportPageLayout());
+        writer.setTitle(QtText(content.title));
+        writer.setCreator(QStringLiteral("Kalvinor"));
+        pages = PrintReport(content, writer);
+    }
+    // A file that could not be written whole (a full disk) is not left behind.
+    if (pages < 0 || !out.flush() || out.error() != QFileDevice::NoError) {
+        out.close();
+        out.remove();
+        return -1;
+    }
+    return pages;
 }
 
 ReportPreview::ReportPreview(const ReportContent& content, std::unique_ptr<QPrinter> printer)

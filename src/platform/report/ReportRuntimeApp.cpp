@@ -71,6 +71,17 @@ void WritePdf(const ReportContent& content, const std::string& file) {
         throw ReportError(Join({"Не удается записать PDF-файл "_w, ExternalText(file)}));
 }
 
+// Qt's notes about the missing runtime directory of a session (a script, a service) say nothing
+// to the user of a report; everything else goes on to standard error as usual.
+QtMessageHandler previous_handler = nullptr;
+
+void FilterMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR")) ||
+        message.startsWith(QLatin1String("QStandardPaths: runtime directory")))
+        return;
+    if (previous_handler) previous_handler(type, context, message);
+}
+
 void LoadTranslations(QApplication& app) {
     auto* translator = new QTranslator(&app);
     if (translator->load(QStringLiteral("qtbase_ru"),
@@ -91,6 +102,7 @@ int RunReportRuntime(int argc, char** argv) {
     const bool shown = arguments.mode == OutputMode::Preview;
     // Printing and writing a PDF show nothing: they need no display.
     if (!shown && std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    previous_handler = qInstallMessageHandler(FilterMessages);
     QApplication app(argc, argv);
     LoadTranslations(app);
     try {

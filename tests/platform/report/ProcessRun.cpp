@@ -1,0 +1,66 @@
+#include "ProcessRun.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+#include "support/TempDir.h"
+
+extern char** environ;
+
+namespace kalv::test {
+
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::vector<std::string>& environment) {
+    TempDir dir;
+    const std::string out_file = dir.dir() + "out", err_file = dir.dir() + "err";
+    std::vector<std::string> env_strings;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        bool replaced = false;
+        for (const std::string& extra : environment)
+            if (entry.substr(0, entry.find('=') + 1) == extra.substr(0, extra.find('=') + 1))
+                replaced = true;
+        if (!replaced) env_strings.push_back(entry);
+    }
+    for (const std::string& extra : environment) env_strings.push_back(extra);
+    std::vector<char*> env, argv;
+    for (std::string& e : env_strings) env.push_back(e.data());
+    env.push_back(nullptr);
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out_file.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_file.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    const int error = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), env.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) throw std::runtime_error("cannot start " + program + ": " + std::strerror(error));
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    ProcessResult result;
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.out = ReadFile(out_file);
+    result.err = ReadFile(err_file);
+    return result;
+}
+
+std::string BuiltProgram(const std::string& relative) {
+    const char* root = std::getenv("KALV_BINARY_DIR");
+    return std::string(root ? root : ".") + "/" + relative;
+}
+
+}  // namespace kalv::test
