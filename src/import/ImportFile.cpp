@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "util/CodePage.h"
+#include "util/NativePath.h"
 
 namespace kalv {
 
@@ -27,18 +28,17 @@ private:
     int fd_;
 };
 
-[[noreturn]] void ThrowReadError(std::string_view display_name) {
+[[noreturn]] void ThrowReadError(std::string_view path) {
     std::string text(R"(Ошибка чтения файла : ")"_w);
-    text += display_name;
+    text += path;
     text += '"';
     throw std::runtime_error(text);
 }
 
 }  // namespace
 
-std::optional<std::string> ReadImportFile(const std::filesystem::path& file,
-                                          std::string_view display_name) {
-    const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+std::optional<std::string> ReadImportFile(std::string_view path) {
+    const FileDescriptor fd(::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) return std::nullopt;
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0 || S_ISDIR(info.st_mode)) return std::nullopt;
@@ -51,7 +51,7 @@ std::optional<std::string> ReadImportFile(const std::filesystem::path& file,
         if (got == 0) break;
         if (got < 0) {
             if (errno == EINTR) continue;
-            ThrowReadError(display_name);
+            ThrowReadError(path);
         }
         bytes.append(buffer, static_cast<std::size_t>(got));
     }
