@@ -5,6 +5,7 @@
 
 #include "platform/dbase/Database.h"
 #include "platform/dialogs/StandardError.h"
+#include "settings/SettingsFile.h"
 
 namespace kalv {
 
@@ -52,9 +53,11 @@ bool TForm1::RunHandler(const std::function<void()>& body) {
 
 void TForm1::FormCreate() {
     RunHandler([this] {
-        // Steps 1 to 3 (the screen check, LoadSettings, page 0) come first and steps 8 and 9
-        // (the greeting marquee) after the catalogue, each from the subsystem that owns it.
+        CheckScreenSize();
+        LoadSettings(SettingsPath(), Settings);
+        ChangePage(0);  // runs like the user's page change: saves the settings just loaded
         OpenCatalogue();
+        StartGreeting();
     });
 }
 
@@ -72,8 +75,10 @@ void TForm1::OpenCatalogue() {
 }
 
 bool TForm1::FormCloseQuery() {
-    // The close is allowed unless posting fails; SaveSettings follows the posting.
-    return RunHandler([this] { catalogue.PostPendingEdits(); });
+    return RunHandler([this] {
+        catalogue.PostPendingEdits();
+        SaveSettings(SettingsPath(), Settings);
+    });
 }
 
 }  // namespace kalv

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <strings.h>
 
+#include "util/NativePath.h"
+
 extern char** environ;
 
 namespace kalv {
@@ -152,10 +154,13 @@ std::optional<std::string> SystemProgramStarter::Resolve(std::string_view progra
 
 int SystemProgramStarter::Start(std::string_view program, const std::vector<std::string>& arguments,
                                 ShowMode /*mode: the desktop places the window itself*/) {
-    const std::optional<std::string> path = Resolve(program);
+    const std::optional<std::string> path = Resolve(NativePath(program));
     if (!path) return start_result::kFileNotFound;
     if (const int check = CheckProgramFile(*path); !StartSucceeded(check)) return check;
-    return SpawnDetached(*path, arguments);
+    std::vector<std::string> native;
+    native.reserve(arguments.size());
+    for (const std::string& argument : arguments) native.push_back(NativePath(argument));
+    return SpawnDetached(*path, native);
 }
 
 }  // namespace kalv

@@ -1,6 +1,7 @@
 // The real ProgramStarter: the program is started directly (no shell), detached from this
 // process (it is adopted by the system, so no zombie is left behind), with the environment and
-// standard output of this process and standard input from /dev/null.
+// standard output of this process and standard input from /dev/null. Program and arguments are
+// windows-1251 texts, like every path of the program; they reach the system as UTF-8.
 //
 // Two program names of the catalogue's command lines stand for desktop services:
 //   "START"       -> xdg-open, the desktop's opener of a document by its type;
@@ -32,7 +33,8 @@ public:
     int Start(std::string_view program, const std::vector<std::string>& arguments,
               ShowMode mode) override;
 
-    // The executable that Start would run for program, or nothing when none is found.
+    // The executable (a file system name) that Start would run for program (a file system name
+    // too), or nothing when none is found.
     std::optional<std::string> Resolve(std::string_view program) const;
 
 private:

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "support/TempDir.h"
+#include "util/CodePage.h"
 
 namespace kalv {
 namespace {
@@ -45,6 +46,19 @@ TEST(SystemProgramStarter, AWholeFileNameReachesTheProgramAsOneArgument) {
     EXPECT_EQ(recorded.substr(0, recorded.find("ppid=")), "1\n" + tricky + "\n");
     EXPECT_FALSE(std::filesystem::exists(dir / "pwned"));
     EXPECT_FALSE(std::filesystem::exists("pwned"));
+}
+
+TEST(SystemProgramStarter, Windows1251TextsReachTheProgramAsUtf8) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "Прайс");
+    const auto out = dir / "args.txt";
+    WriteRecorder(dir / "Прайс" / "редактор", out);
+    SystemProgramStarter starter;
+    const std::string program = Utf8ToCp1251(dir.dir() + "Прайс/редактор");
+    ASSERT_EQ(starter.Start(program, {Utf8ToCp1251("/tmp/Прайс-Лист.htm")}, ShowMode::Maximized),
+              start_result::kStarted);
+    const std::string recorded = WaitForFile(out);
+    EXPECT_EQ(recorded.substr(0, recorded.find("ppid=")), "1\n/tmp/Прайс-Лист.htm\n");
 }
 
 TEST(SystemProgramStarter, TheStartedProgramIsNotLeftAsOurChild) {

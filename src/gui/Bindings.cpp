@@ -1,0 +1,94 @@
+#include "gui/Bindings.h"
+
+#include <QAbstractButton>
+#include <QSignalBlocker>
+
+#include "gui/QtText.h"
+
+namespace kalv::gui {
+
+void Bindings::Edit(QLineEdit* edit, std::string& field, Hook on_edit) {
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [&field, on_edit](const QString& text) {
+        field = ToCp1251(text);
+        if (on_edit) on_edit();
+    });
+    refreshers_.push_back([edit, &field] {
+        const QString text = FromCp1251(field);
+        if (edit->text() == text) return;
+        const QSignalBlocker block(edit);
+        edit->setText(text);
+        edit->setCursorPosition(0);
+    });
+}
+
+void Bindings::Check(QCheckBox* box, bool& field, Hook on_edit) {
+    QObject::connect(box, &QCheckBox::clicked, box, [&field, on_edit](bool checked) {
+        field = checked;
+        if (on_edit) on_edit();
+    });
+    refreshers_.push_back([box, &field] {
+        const QSignalBlocker block(box);
+        box->setChecked(field);
+    });
+}
+
+void Bindings::TriState(QCheckBox* box, CheckState& field) {
+    box->setTristate(true);
+    QObject::connect(box, &QCheckBox::stateChanged, box, [&field](int state) {
+        field = state == Qt::Checked ? CheckState::Checked
+                : state == Qt::PartiallyChecked ? CheckState::Grayed
+                                                : CheckState::Unchecked;
+    });
+    refreshers_.push_back([box, &field] {
+        const QSignalBlocker block(box);
+        box->setCheckState(field == CheckState::Checked  ? Qt::Checked
+                           : field == CheckState::Grayed ? Qt::PartiallyChecked
+                                                         : Qt::Unchecked);
+    });
+}
+
+void Bindings::Spin(QSpinBox* spin, std::string& field) {
+    QObject::connect(spin, &QSpinBox::textChanged, spin,
+                     [&field](const QString& text) { field = ToCp1251(text); });
+    refreshers_.push_back([spin, &field] {
+        if (ToCp1251(spin->text()) == field) return;
+        const QSignalBlocker block(spin);
+        spin->setValue(SpinEditValue(field));
+    });
+}
+
+void Bindings::List(QListWidget* list, int& field) {
+    QObject::connect(list, &QListWidget::currentRowChanged, list, [&field](int row) { field = row; });
+    refreshers_.push_back([list, &field] {
+        const QSignalBlocker block(list);
+        list->setCurrentRow(ColourSelection(field));
+        if (ColourSelection(field) < 0) list->clearSelection();
+    });
+}
+
+void Bindings::Combo(QComboBox* combo, int& field) {
+    QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [&field](int index) { field = index; });
+    refreshers_.push_back([combo, &field] {
+        const QSignalBlocker block(combo);
+        combo->setCurrentIndex(ColourSelection(field));
+    });
+}
+
+void Bindings::Radio(QButtonGroup* group, int& field) {
+    QObject::connect(group, &QButtonGroup::idClicked, group, [&field](int id) { field = id; });
+    refreshers_.push_back([group, &field] {
+        const int selected = RadioGroupSelection(field);
+        group->setExclusive(false);
+        for (QAbstractButton* button : group->buttons()) {
+            const QSignalBlocker block(button);
+            button->setChecked(group->id(button) == selected);
+        }
+        group->setExclusive(true);
+    });
+}
+
+void Bindings::Refresh() const {
+    for (const auto& refresh : refreshers_) refresh();
+}
+
+}  // namespace kalv::gui

@@ -1,0 +1,34 @@
+// A data-aware memo (DBMemo1): the memo field of the current record of a data source's table,
+// with both scroll bars. Typing puts the record in edit state and writes the field at once, so
+// the text is stored with the record whenever it is posted. Read-only while the table is
+// read-only or has no current record.
+#pragma once
+
+#include <QPlainTextEdit>
+#include <string>
+
+#include "gui/FormGuard.h"
+#include "platform/dbase/DataSource.h"
+
+namespace kalv::gui {
+
+class DataMemo : public QPlainTextEdit, private dbase::DataSourceObserver {
+public:
+    DataMemo(dbase::DataSource& source, std::string field, GuardedRunner run, QWidget* parent = nullptr);
+    ~DataMemo() override;
+
+    // The field's text into the widget (unless it already shows it).
+    void Reload();
+
+private:
+    void DataChanged() override { Reload(); }
+    void VisibleSetChanged() override { Reload(); }
+    void TextEdited();
+
+    dbase::DataSource& source_;
+    std::string field_;
+    GuardedRunner run_;
+    bool loading_ = false;
+};
+
+}  // namespace kalv::gui

@@ -1,0 +1,166 @@
+#include "gui/MainWindow.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "gui/AboutBox.h"
+#include "gui/FormColours.h"
+#include "gui/HandlerCall.h"
+#include "gui/QtText.h"
+
+namespace kalv::gui {
+
+MainWindow::MainWindow(TForm1& form, QWidget* parent) : QMainWindow(parent), form_(form) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral(
+        "База Данных (услуги, товар) с возможностью создания Прайс-Листов в формате HTML-документов"));
+    QFont font;
+    font.setFamilies({QStringLiteral("System"), QStringLiteral("DejaVu Sans")});
+    font.setPixelSize(13);
+    setFont(font);
+    resize(640, 472);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    tn1_ = new QTabWidget(central);
+    tn1_->setObjectName(QStringLiteral("TN1"));
+    QFont tab_font;
+    tab_font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans")});
+    tab_font.setPointSize(8);
+    tn1_->tabBar()->setFont(tab_font);
+    tn1_->addTab(BuildListPage(), QStringLiteral("Список"));
+    tn1_->addTab(BuildGeneralSettingsPage(), QStringLiteral("Настройка HTML(общ.)"));
+    tn1_->addTab(BuildDetailSettingsPage(), QStringLiteral("Настройка HTML(детали)"));
+    shown_page_ = form_.TN1.PageIndex;
+    tn1_->setCurrentIndex(shown_page_);
+    connect(tn1_, &QTabWidget::currentChanged, this, &MainWindow::PageChanged);
+    layout->addWidget(tn1_, 1);
+
+    auto* panel1 = new QFrame(central);
+    panel1->setObjectName(QStringLiteral("Panel1"));
+    panel1->setFixedHeight(22);
+    panel1->setFrameShape(QFrame::Panel);
+    panel1->setFrameShadow(QFrame::Raised);
+    auto* panel_layout = new QHBoxLayout(panel1);
+    panel_layout->setContentsMargins(2, 0, 2, 0);
+    label14_ = new QLabel(panel1);
+    label14_->setObjectName(QStringLiteral("Label14"));
+    label14_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    label14_->setMinimumWidth(0);
+    QFont bold = label14_->font();
+    bold.setBold(true);
+    label14_->setFont(bold);
+    QPalette grey = label14_->palette();
+    grey.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+    label14_->setPalette(grey);
+    panel_layout->addWidget(label14_);
+    layout->addWidget(panel1);
+    setCentralWidget(central);
+
+    BuildMenu();
+
+    timer1_.setObjectName(QStringLiteral("Timer1"));
+    connect(&timer1_, &QTimer::timeout, this, [this] { Run([this] { form_.Timer1Timer(); }); });
+    form_.ShowAboutBox = [this] {
+        if (about_box_) about_box_->ShowModal();
+    };
+    RefreshFromForm();
+}
+
+MainWindow::~MainWindow() { form_.ShowAboutBox = nullptr; }
+
+GuardedRunner MainWindow::TableRunner() {
+    return [this](const std::function<void()>& action) {
+        const bool ok = form_.RunTableAction(action);
+        RefreshFromForm();
+        return ok;
+    };
+}
+
+void MainWindow::Create() {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        form_.Screen.Width = screen->size().width();
+        form_.Screen.Height = screen->size().height();
+    }
+    Run([this] { form_.FormCreate(); });
+}
+
+void MainWindow::Run(const std::function<void()>& handler) {
+    handler();
+    RefreshFromForm();
+}
+
+QAction* MainWindow::MenuItem(const QString& name) const {
+    const auto it = menu_items_.find(name);
+    return it == menu_items_.end() ? nullptr : it->second;
+}
+
+void MainWindow::RefreshFromForm() {
+    if (refreshing_) return;
+    refreshing_ = true;
+    label14_->setText(FromCp1251(form_.Label14.Caption));
+    label1_->setText(FromCp1251(form_.Label1.Caption));
+    QPalette palette = label1_->palette();
+    palette.setColor(QPalette::Window, QtColour(form_.Label1.Color));
+    palette.setColor(QPalette::WindowText, QtColour(form_.Label1.FontColor));
+    label1_->setPalette(palette);
+    edit_sgrp_->setText(FromCp1251(form_.EditSGrp.Text));
+    edit_sgrp_->setCursorPosition(0);
+    if (QAction* n8 = MenuItem(QStringLiteral("N8"))) n8->setChecked(form_.N8.Checked);
+    if (QAction* n9 = MenuItem(QStringLiteral("N9"))) n9->setChecked(form_.N9.Checked);
+    if (QAction* n24 = MenuItem(QStringLiteral("N24"))) n24->setChecked(form_.Settings.N24);
+    bindings_.Refresh();
+    if (form_.TN1.PageIndex != tn1_->currentIndex()) {
+        const QSignalBlocker block(tn1_);
+        tn1_->setCurrentIndex(form_.TN1.PageIndex);
+    }
+    shown_page_ = tn1_->currentIndex();
+    timer1_.setInterval(form_.Timer1.Interval);
+    if (form_.Timer1.Enabled && !timer1_.isActive()) timer1_.start();
+    if (!form_.Timer1.Enabled && timer1_.isActive()) timer1_.stop();
+    for (Navigator* navigator : navigators_)
+        if (navigator) navigator->UpdateButtons();
+    FocusActiveGrid();
+    refreshing_ = false;
+}
+
+void MainWindow::FocusActiveGrid() {
+    const CatalogueGrid grid = form_.ActiveGrid;
+    if (grid == CatalogueGrid::kNone) return;
+    form_.ActiveGrid = CatalogueGrid::kNone;
+    const int n = grid == CatalogueGrid::kDBGrid1 ? 1 : grid == CatalogueGrid::kDBGrid2 ? 2 : 3;
+    tn1_->setCurrentIndex(0);
+    grids_[n - 1]->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::PageChanged(int index) {
+    if (index == shown_page_) return;
+    const int previous = shown_page_;
+    bool allowed = false;
+    Run([&] { allowed = form_.TN1Change(index); });
+    if (!allowed) {
+        const QSignalBlocker block(tn1_);
+        tn1_->setCurrentIndex(previous);
+    }
+    shown_page_ = tn1_->currentIndex();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    bool may_close = false;
+    Run([&] { may_close = form_.FormCloseQuery(); });
+    if (may_close)
+        event->accept();
+    else
+        event->ignore();
+}
+
+}  // namespace kalv::gui

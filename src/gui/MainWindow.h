@@ -1,0 +1,81 @@
+// The main window (Form1): a view over TForm1. It builds the layout of the three pages, the
+// menu, the bottom line and the timer; every user action calls the form's handler (or a table
+// action through the form's guard) and then refreshes the widgets from the form. The window
+// decides nothing itself.
+//
+// Create() runs the form's FormCreate (after telling it the screen's size) and shows the
+// result; closing asks FormCloseQuery; a page change asks TN1Change and keeps the page when it
+// refuses; the timer runs Timer1Timer while the form keeps Timer1 on.
+#pragma once
+
+#include <QMainWindow>
+#include <QTimer>
+#include <map>
+#include <memory>
+
+#include "app/TForm1.h"
+#include "gui/Bindings.h"
+#include "gui/DataGrid.h"
+#include "gui/DataMemo.h"
+#include "gui/Navigator.h"
+
+class QLabel;
+class QLineEdit;
+class QTabWidget;
+class QAction;
+
+namespace kalv::gui {
+
+class AboutBox;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(TForm1& form, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // FormCreate with the screen's size, then the first refresh.
+    void Create();
+    // Every widget from the form.
+    void RefreshFromForm();
+    // Runs a form handler and refreshes afterwards.
+    void Run(const std::function<void()>& handler);
+
+    TForm1& Form() const { return form_; }
+    QTabWidget* Notebook() const { return tn1_; }
+    QAction* MenuItem(const QString& name) const;
+    DataGrid* Grid(int n) const { return grids_[n - 1]; }
+    Navigator* GridNavigator(int n) const { return navigators_[n - 1]; }
+    QTimer* Timer1() { return &timer1_; }
+    void SetAboutBox(AboutBox* box) { about_box_ = box; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QWidget* BuildListPage();
+    QWidget* BuildGeneralSettingsPage();
+    QWidget* BuildDetailSettingsPage();
+    void BuildMenu();
+    void PageChanged(int index);
+    void FocusActiveGrid();
+    GuardedRunner TableRunner();
+
+    TForm1& form_;
+    Bindings bindings_;
+    QTabWidget* tn1_ = nullptr;
+    QLabel* label14_ = nullptr;
+    QLabel* label1_ = nullptr;
+    QLineEdit* edit_sgrp_ = nullptr;
+    DataGrid* grids_[3] = {};
+    Navigator* navigators_[3] = {};
+    TableModel* models_[3] = {};
+    DataMemo* memo_ = nullptr;
+    std::map<QString, QAction*> menu_items_;
+    QTimer timer1_;
+    AboutBox* about_box_ = nullptr;
+    int shown_page_ = 0;
+    bool refreshing_ = false;
+};
+
+}  // namespace kalv::gui

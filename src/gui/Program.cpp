@@ -1,0 +1,73 @@
+#include "gui/Program.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QScreen>
+#include <QTranslator>
+
+#include "app/TForm1.h"
+#include "gui/AboutBox.h"
+#include "gui/MainWindow.h"
+#include "gui/QtDialogs.h"
+#include "platform/dialogs/ApplicationTitle.h"
+#include "platform/starter/SystemProgramStarter.h"
+#include "util/CodePage.h"
+#include "util/NativePath.h"
+#include "util/SystemClock.h"
+
+namespace kalv::gui {
+
+bool RefuseSecondInstance(SingleInstanceLock& lock, const QString& lock_file, Dialogs& dialogs) {
+    if (lock.Acquire(lock_file)) return false;
+    dialogs.Message(MessageKind::Plain, "Уже запущена !"_w);
+    return true;
+}
+
+std::string ExecutableDirectory() {
+    const QFileInfo exe(QCoreApplication::applicationFilePath());
+    QString dir = QFileInfo(exe.canonicalFilePath()).absolutePath();
+    if (!dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
+    return PathFromNative(QFile::encodeName(dir).toStdString());
+}
+
+bool InstallRussianTranslations(QApplication& app) {
+    auto* translator = new QTranslator(&app);
+    if (!translator->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
+                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    return true;
+}
+
+int RunProgram(QApplication& app, const QString& lock_file) {
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    InstallRussianTranslations(app);
+    QtDialogs dialogs;
+    SingleInstanceLock lock;
+    if (RefuseSecondInstance(lock, lock_file, dialogs)) return 0;
+
+    const std::string program_dir = ExecutableDirectory();
+    QCoreApplication::setApplicationName(QString::fromLatin1(kApplicationTitle.data(),
+                                                             static_cast<qsizetype>(kApplicationTitle.size())));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/kalvinor/kalvinor.png")));
+
+    SystemClock clock;
+    SystemProgramStarter starter;
+    TForm1 form(FormPorts{dialogs, clock, RegionalSettings::FromSystemLocale(), &starter}, program_dir);
+    MainWindow window(form);
+    dialogs.SetParent(&window);
+    window.Create();
+    AboutBox about(&window);
+    window.SetAboutBox(&about);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window.setGeometry(screen->availableGeometry());
+    window.showMaximized();
+    return app.exec();
+}
+
+}  // namespace kalv::gui

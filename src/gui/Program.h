@@ -1,0 +1,27 @@
+// The start of the kalvinor process: refuse a second running instance ("Уже запущена !", no
+// window, no settings, no tables), fix ProgramDir from the executable's real path, set the
+// application title, load Qt's Russian translations, create the main window (FormCreate) and
+// then the About box, and run the message loop until the main window closes.
+#pragma once
+
+#include <QApplication>
+#include <QString>
+
+#include "gui/SingleInstance.h"
+#include "platform/dialogs/Dialogs.h"
+
+namespace kalv::gui {
+
+// Step 1: true (after showing "Уже запущена !") when another instance holds the lock.
+bool RefuseSecondInstance(SingleInstanceLock& lock, const QString& lock_file, Dialogs& dialogs);
+
+// The directory of the running executable, resolved to its real path, with a final "/".
+std::string ExecutableDirectory();
+
+// Loads qtbase_ru from Qt's translations into the application; false when it is not there.
+bool InstallRussianTranslations(QApplication& app);
+
+// The whole program; returns the process's exit code.
+int RunProgram(QApplication& app, const QString& lock_file = SingleInstanceLock::DefaultLockFile());
+
+}  // namespace kalv::gui

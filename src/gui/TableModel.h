@@ -1,0 +1,68 @@
+// The model of a data-aware grid: the rows of a table's visible set, read through its data
+// source by position (no copy of the table), in the columns given. The current record's row
+// reads the record being edited; while a record is inserted it shows as one more row at the
+// end. Writes go to the table (Edit, then the field as text) through the form's guard. The model
+// follows the data source: a changed visible set resets it, a data change repaints the current
+// row and says where the current record now is.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <span>
+#include <vector>
+
+#include "gui/FormGuard.h"
+#include "gui/GridColumns.h"
+#include "platform/dbase/DataSource.h"
+
+namespace kalv::dbase {
+class Table;
+}
+
+namespace kalv::gui {
+
+class TableModel : public QAbstractTableModel, private dbase::DataSourceObserver {
+    Q_OBJECT
+public:
+    TableModel(dbase::DataSource& source, std::span<const GridColumn> columns, GuardedRunner run,
+               QObject* parent = nullptr);
+    ~TableModel() override;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+    dbase::Table& GetTable() const { return source_.GetTable(); }
+    dbase::DataSource& Source() const { return source_; }
+    std::span<const GridColumn> Columns() const { return columns_; }
+    const GridColumn& Column(int column) const { return columns_[static_cast<std::size_t>(column)]; }
+    // The row of the current record (the inserted one too), -1 when there is none.
+    int CurrentRow() const;
+    // True when a record is being inserted and no cell of it was written since.
+    bool InsertUntouched() const;
+    // Whether the last setData since ClearRefusedWrite was refused by the table.
+    bool WriteRefused() const { return write_refused_; }
+    void ClearRefusedWrite() { write_refused_ = false; }
+    // Re-reads everything shown.
+    void Reread();
+
+signals:
+    void CurrentRecordChanged(int row);
+
+private:
+    void DataChanged() override;
+    void VisibleSetChanged() override;
+    bool Inserting() const;
+
+    dbase::DataSource& source_;
+    std::span<const GridColumn> columns_;
+    GuardedRunner run_;
+    bool insert_row_shown_ = false;
+    bool insert_touched_ = false;
+    int last_current_row_ = -1;
+    bool write_refused_ = false;
+};
+
+}  // namespace kalv::gui
