@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "util/CodePage.h"
+#include "util/NativePath.h"
 
 namespace kalv {
 namespace {
@@ -25,19 +26,20 @@ std::string SystemErrorText(int error_number) {
 
 HtmlDocument::HtmlDocument(std::string path)
     : path_(std::move(path)), buffer_(new char[kBufferSize]) {
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const std::string native = NativePath(path_);
+    fd_ = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd_ >= 0) {
         created_ = true;
         return;
     }
-    if (errno == EEXIST) fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (errno == EEXIST) fd_ = ::open(native.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd_ < 0) Fail(errno);
 }
 
 HtmlDocument::~HtmlDocument() {
     if (fd_ < 0) return;
     ::close(fd_);
-    if (created_) ::unlink(path_.c_str());
+    if (created_) ::unlink(NativePath(path_).c_str());
 }
 
 void HtmlDocument::Compose(std::initializer_list<std::string_view> parts) {
@@ -82,7 +84,7 @@ void HtmlDocument::Close() {
     fd_ = -1;
     if (::close(fd) != 0) {
         const int error_number = errno;
-        if (created_) ::unlink(path_.c_str());
+        if (created_) ::unlink(NativePath(path_).c_str());
         Fail(error_number);
     }
 }

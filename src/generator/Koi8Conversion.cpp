@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "generator/HtmlDocument.h"
+#include "util/NativePath.h"
 #include "util/TextUtils.h"
 
 namespace kalv {
@@ -52,12 +53,12 @@ private:
 class TemporaryFile {
 public:
     explicit TemporaryFile(std::string path) : path_(std::move(path)) {
-        fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        fd_ = ::open(NativePath(path_).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (fd_ < 0) Fail(errno);
     }
     ~TemporaryFile() {
         if (fd_ >= 0) ::close(fd_);
-        if (!committed_) ::unlink(path_.c_str());
+        if (!committed_) ::unlink(NativePath(path_).c_str());
     }
     void Write(const unsigned char* data, std::size_t size) {
         while (size > 0) {
@@ -92,7 +93,7 @@ std::string Koi8TemporaryPath(const std::string& path) {
 }
 
 bool ConvertFileToKoi8R(const std::string& path) {
-    Fd source(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    Fd source(::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC));
     if (source.get() < 0) return false;
     struct stat info {};
     if (::fstat(source.get(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
@@ -125,7 +126,7 @@ bool ConvertFileToKoi8R(const std::string& path) {
     temporary.Close();
     ::close(source.Release());
     temporary.Commit();  // a failed rename leaves both files as they are, untold
-    (void)::rename(Koi8TemporaryPath(path).c_str(), path.c_str());
+    (void)::rename(NativePath(Koi8TemporaryPath(path)).c_str(), NativePath(path).c_str());
     return true;
 }
 

@@ -186,5 +186,19 @@ TEST(ConvertFileToKoi8R, ATemporaryFileThatCannotBeCreatedFailsAndLeavesTheDocum
     EXPECT_EQ(ReadFile(dir / "a.htm"), "\xE0\r\n");
 }
 
+TEST(ConvertFileToKoi8R, RussianPathsAreUtf8OnDisk) {
+    TempDir dir;
+    fs::create_directory(dir.dir() + "Цены");
+    const std::string path = dir.dir() + std::string("Цены/Прайс.htm"_w);
+    {
+        HtmlDocument document(path);
+        document.Line({"\xE0"});
+        document.Close();
+    }
+    EXPECT_TRUE(ConvertFileToKoi8R(path));
+    EXPECT_EQ(ReadFile(dir.dir() + "Цены/Прайс.htm"), "\xC1\r\n");
+    EXPECT_FALSE(fs::exists(dir.dir() + "Цены/~!SA!~.tmp"));
+}
+
 }  // namespace
 }  // namespace kalv
