@@ -12,3 +12,10 @@ cmake --build build/debug -j "$jobs"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 ctest --test-dir build/debug --output-on-failure -j "$jobs" --timeout 600
+
+# The table engine's fuzz target: a separate clang build, run for a fixed time on its corpus.
+cmake -S tests/platform/dbase/fuzz -B build/fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake --build build/fuzz -j "$jobs"
+mkdir -p build/fuzz/corpus
+build/fuzz/dbase_fuzz -max_total_time=20 -rss_limit_mb=2048 -max_len=8192 -artifact_prefix=build/fuzz/ \
+    build/fuzz/corpus tests/platform/dbase/fuzz/corpus

@@ -88,6 +88,8 @@ namespace {
 
 std::string Num(std::uint64_t v) { return std::to_string(v); }
 
+constexpr std::string_view kFieldWord = "поле "_w;
+
 }  // namespace
 
 void DbfFile::ParseHeader(std::string_view bytes, std::uint64_t file_size, const std::string& path,
@@ -119,7 +121,7 @@ void DbfFile::ParseHeader(std::string_view bytes, std::uint64_t file_size, const
         f.type = static_cast<char>(d[11]);
         f.length = d[16];
         f.decimals = d[17];
-        const std::string which = std::string("поле "_w) + Num(fields.size() + 1);
+        const std::string which = std::string(kFieldWord) + Num(fields.size() + 1);
         if (f.name.empty()) Bad(ErrorCode::kBadField, path, which + std::string(": пустое имя"_w));
         for (char& c : f.name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         bool ok = false;

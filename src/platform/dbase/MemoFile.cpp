@@ -159,9 +159,9 @@ std::string MemoFile::Read(std::uint32_t block) const {
 std::uint32_t MemoFile::Append(std::string_view bytes) {
     if (read_only_) throw EngineError(ErrorCode::kReadOnly, path_);
     std::uint8_t h[4];
-    ReadAll(fd_, 0, reinterpret_cast<char*>(h), 4, path_);
-    const std::uint64_t by_size = (size_ + block_size_ - 1) / block_size_;
-    const std::uint64_t block = std::max<std::uint64_t>({std::uint64_t{GetU32(h)}, by_size, std::uint64_t{1}});
+    // Always at the end of the file: a next-free value below it may point into blocks written by
+    // an append that was killed, one above it would leave a hole the size of the number.
+    const std::uint64_t block = std::max<std::uint64_t>((size_ + block_size_ - 1) / block_size_, 1);
     std::string data;
     if (kind_ == MemoKind::kDbase3) {
         if (bytes.find('\x1A') != std::string_view::npos)
