@@ -22,6 +22,8 @@
 #include "app/Marquee.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/starter/ProgramStarter.h"
+#include "printing/Report.h"
+#include "printing/RunReport.h"
 #include "settings/SettingsPages.h"
 #include "util/CodePage.h"
 #include "util/Date.h"
@@ -37,6 +39,7 @@ struct FormPorts {
     const Clock& clock;
     RegionalSettings regional;
     ProgramStarter* starter = nullptr;  // none: the system's program starter
+    ReportRuntime* report_runtime = nullptr;  // none: kalvinor-report started by the starter
 };
 
 struct LabelState {
@@ -161,6 +164,16 @@ public:
     void HTML2Click();    // HTML-файл / Редактировать в HTML-редакторе (F4)
     void BitBtn5Click();  // "Выбрать": the external HTML editor
 
+    // --- Printing (Form1Printing.cpp) ---
+    Report Report1;  // the report component; its runs go to reportRuntime()
+    ReportRuntime& reportRuntime();
+    // The routine of N7, N15 and N16 (see printing/RunReport.h).
+    void RunReport(std::string_view question, std::string_view file_name, ReportInitialValue which);
+    void N7Click();   // Печать / Весь список
+    void N15Click();  // Печать / по заданной Группе
+    void N16Click();  // Печать / по заданной ПодГруппе
+    void N24Click();  // Печать / Предварительный просмотр (the check mark is Settings.N24)
+
     // The tables' events and the data sources' data changes come through here, inside the
     // guard, when the view or the console starts them (a grid move, a navigator delete).
     bool RunTableAction(const std::function<void()>& action) { return RunHandler(action); }
@@ -173,6 +186,7 @@ private:
 
     FormPorts ports_;
     std::unique_ptr<ProgramStarter> own_starter_;
+    std::unique_ptr<ReportRuntime> own_report_runtime_;
 };
 
 }  // namespace kalv

@@ -10,18 +10,20 @@
 #include "printing/ReportRuntimeCommand.h"
 #include "printing/StartedReportRuntime.h"
 #include "util/CodePage.h"
+#include "util/NativePath.h"
 
 extern char** environ;
 
 namespace kalv {
 
 int RunProgramAndWait(const std::string& program, const std::vector<std::string>& arguments) {
+    std::vector<std::string> native{NativePath(program)};
+    for (const std::string& a : arguments) native.push_back(NativePath(a));
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    for (std::string& a : native) argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
-    const int error = ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    const int error = ::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
     if (error != 0) {
         const int code = error == ENOENT ? start_result::kFileNotFound
                          : error == EACCES ? start_result::kAccessDenied

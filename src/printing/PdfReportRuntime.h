@@ -29,8 +29,9 @@ private:
     std::optional<int> exit_status_;
 };
 
-// Runs program with the arguments (program looked up on the search path when it has no "/"),
-// waits for it and returns its exit status. A program that cannot be started raises
+// Runs program with the arguments (windows-1251 texts, handed over in the system's UTF-8; the
+// program looked up on the search path when it has no "/"), waits for it and returns its exit
+// status. A program that cannot be started raises
 // std::runtime_error with ReportRuntimeStartError.
 int RunProgramAndWait(const std::string& program, const std::vector<std::string>& arguments);
 

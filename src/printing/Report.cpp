@@ -1,8 +1,11 @@
 #include "printing/Report.h"
 
+#include <stdexcept>
+
 namespace kalv {
 
 void Report::Run() {
+    if (runtime_ == nullptr) throw std::logic_error("Report::Run without a report runtime");
     ReportRun run;
     run.report_file = ReportDir + ReportName;
     run.initial_values = InitialValues;

@@ -15,11 +15,12 @@ namespace kalv {
 
 class Report {
 public:
+    // Without a runtime, Run fails until SetRuntime gives one.
+    Report() = default;
     explicit Report(ReportRuntime& runtime) : runtime_(&runtime) {}
 
-    // The port the runs go to (the form's owner may replace the runtime).
+    // The port the runs go to.
     void SetRuntime(ReportRuntime& runtime) { runtime_ = &runtime; }
-    ReportRuntime& Runtime() const { return *runtime_; }
 
     std::string ReportDir;   // the directory of the report file, with its final "/"
     std::string ReportName;  // the file name with its extension
@@ -37,7 +38,7 @@ public:
     void Run();
 
 private:
-    ReportRuntime* runtime_;
+    ReportRuntime* runtime_ = nullptr;
 };
 
 }  // namespace kalv

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "util/NativePath.h"
+
 namespace kalv {
 namespace {
 
@@ -43,7 +45,7 @@ std::string ReportRuntimeProgram() {
     if (!ec) {
         const std::filesystem::path beside = self.parent_path() / kReportRuntimeName;
         if (::access(beside.c_str(), X_OK) == 0 && std::filesystem::is_regular_file(beside, ec))
-            return beside.string();
+            return PathFromNative(beside.string());
     }
     return std::string(kReportRuntimeName);
 }

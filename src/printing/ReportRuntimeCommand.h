@@ -2,6 +2,7 @@
 //   REPORT_FILE [--value @Name=<value>]... (--preview | --print --copies N | --pdf FILE)
 // and where the runtime program is: beside the running program when it is there (the two are
 // installed together), otherwise its bare name, looked up on the search path when started.
+// Paths are windows-1251 texts like every path of the program.
 #pragma once
 
 #include <string>

@@ -10,6 +10,7 @@
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportText.h"
 #include "util/CodePage.h"
+#include "util/NativePath.h"
 
 namespace kalv::report {
 namespace {
@@ -170,12 +171,13 @@ ReportDefinition ParseReportDefinition(std::string_view utf8_text, std::string_v
 ReportDefinition LoadReportDefinition(const std::string& path) {
     std::error_code ec;
     std::ifstream in;
-    if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary);
+    const std::string native = NativePath(path);
+    if (std::filesystem::is_regular_file(native, ec)) in.open(native, std::ios::binary);
     std::ostringstream text;
     if (in.is_open()) text << in.rdbuf();
     if (!in.is_open() || in.bad())
-        throw ReportError(Join({"Не удается прочитать файл отчета "_w, ExternalText(path)}));
-    return ParseReportDefinition(text.str(), ExternalText(path));
+        throw ReportError(Join({"Не удается прочитать файл отчета "_w, path}));
+    return ParseReportDefinition(text.str(), path);
 }
 
 std::string_view FieldName(ColumnField field) {

@@ -3,7 +3,7 @@
 // that level, and the columns of its items table.
 //
 // ParseReportDefinition reads the text of a report file (UTF-8); LoadReportDefinition reads the
-// file itself. Both raise ReportError with the file (when known), the line number and what is
+// file itself (its path in windows-1251, like every path of the program). Both raise ReportError with the file (when known), the line number and what is
 // wrong. Texts in the result are windows-1251.
 #pragma once
 

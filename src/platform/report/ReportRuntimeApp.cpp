@@ -21,6 +21,7 @@
 #include "platform/report/RuntimeArguments.h"
 #include "util/CodePage.h"
 #include "util/DateText.h"
+#include "util/NativePath.h"
 #include "util/RegionalSettings.h"
 
 namespace kalv::report {
@@ -42,7 +43,7 @@ std::string DirectoryOf(const std::string& path) {
 ReportContent LoadContent(const RuntimeArguments& arguments, const ReportDefinition& definition) {
     const RegionalSettings regional = RegionalSettings::FromSystemLocale();
     const std::string value =
-        ScopeValue(definition, arguments.initial_values, ExternalText(arguments.report_file));
+        ScopeValue(definition, arguments.initial_values, arguments.report_file);
     const std::optional<std::int32_t> key = ScopeKey(definition, value);
     DbaseCatalogue catalogue(DirectoryOf(arguments.report_file), regional);
     const QDate today = QDate::currentDate();
@@ -68,7 +69,7 @@ void Print(const ReportContent& content, int copies) {
 
 void WritePdf(const ReportContent& content, const std::string& file) {
     if (WriteReportPdf(content, QString::fromLocal8Bit(file.c_str())) < 0)
-        throw ReportError(Join({"Не удается записать PDF-файл "_w, ExternalText(file)}));
+        throw ReportError(Join({"Не удается записать PDF-файл "_w, PathFromNative(file)}));
 }
 
 // Qt's notes about the missing runtime directory of a session (a script, a service) say nothing
@@ -95,6 +96,7 @@ int RunReportRuntime(int argc, char** argv) {
     RuntimeArguments arguments;
     try {
         arguments = ParseRuntimeArguments(std::vector<std::string>(argv + 1, argv + argc));
+        ToProgramTexts(arguments);
     } catch (const UsageError& error) {
         std::cerr << "kalvinor-report: " << Cp1251ToUtf8(error.what()) << std::endl;
         return kRuntimeUsage;

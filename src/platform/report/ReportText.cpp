@@ -1,7 +1,5 @@
 #include "platform/report/ReportText.h"
 
-#include "util/CodePage.h"
-
 namespace kalv::report {
 namespace {
 
@@ -36,10 +34,6 @@ bool IsVariableName(std::string_view name) {
     for (char c : name)
         if (!IsLetter(c) && !IsDigit(c) && c != '_') return false;
     return true;
-}
-
-std::string ExternalText(std::string_view path) {
-    return IsValidUtf8(path) ? Utf8ToCp1251(path) : std::string(path);
 }
 
 }  // namespace kalv::report

@@ -20,8 +20,4 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 // A letter followed by letters, digits or "_" (ASCII).
 bool IsVariableName(std::string_view name);
 
-// A text from outside (a path, a command-line value) for a windows-1251 message: one that is UTF-8
-// is converted, any other is taken as windows-1251 already.
-std::string ExternalText(std::string_view path);
-
 }  // namespace kalv::report

@@ -12,7 +12,7 @@ InitialValue ParseInitialValue(std::string_view text) {
     const std::size_t eq = text.find("=<");
     if (text.size() < 5 || text.front() != '@' || eq == std::string_view::npos ||
         text.back() != '>' || !IsVariableName(text.substr(1, eq - 1)))
-        throw ReportError(Join({"Неверное начальное значение "_w, ExternalText(text),
+        throw ReportError(Join({"Неверное начальное значение "_w, text,
                                 ": ожидается @Имя=<значение>"_w}));
     return {std::string(text.substr(1, eq - 1)),
             std::string(text.substr(eq + 2, text.size() - eq - 3))};
@@ -39,7 +39,7 @@ std::optional<std::int32_t> ScopeKey(const ReportDefinition& definition, std::st
     const auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), key);
     if (ec != std::errc() || ptr != value.data() + value.size())
         throw ReportError(Join({"Значение переменной "_w, definition.variable,
-                                " должно быть целым числом: "_w, ExternalText(value)}));
+                                " должно быть целым числом: "_w, value}));
     return key;
 }
 

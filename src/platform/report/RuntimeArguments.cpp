@@ -5,6 +5,7 @@
 
 #include "platform/report/ReportText.h"
 #include "util/CodePage.h"
+#include "util/NativePath.h"
 
 namespace kalv::report {
 namespace {
@@ -51,10 +52,10 @@ RuntimeArguments ParseRuntimeArguments(const std::vector<std::string>& arguments
                 std::from_chars(count.data(), count.data() + count.size(), result.copies);
             if (count.empty() || ec != std::errc() || ptr != count.data() + count.size() ||
                 result.copies < 1 || result.copies > 32767)
-                Fail(Join({"число копий должно быть от 1 до 32767: "_w, ExternalText(count)}));
+                Fail(Join({"число копий должно быть от 1 до 32767: "_w, PathFromNative(count)}));
             have_copies = true;
         } else if (arg.starts_with("-") && arg.size() > 1) {
-            Fail(Join({"неизвестный параметр "_w, ExternalText(arg)}));
+            Fail(Join({"неизвестный параметр "_w, PathFromNative(arg)}));
         } else {
             if (!result.report_file.empty()) Fail("задано больше одного файла отчета"_w);
             if (arg.empty()) Fail("пустое имя файла отчета"_w);
@@ -66,6 +67,11 @@ RuntimeArguments ParseRuntimeArguments(const std::vector<std::string>& arguments
     if (have_copies && *mode != OutputMode::Print) Fail("--copies бывает только с --print"_w);
     result.mode = *mode;
     return result;
+}
+
+void ToProgramTexts(RuntimeArguments& arguments) {
+    arguments.report_file = PathFromNative(arguments.report_file);
+    for (std::string& value : arguments.initial_values) value = PathFromNative(value);
 }
 
 }  // namespace kalv::report

@@ -2,7 +2,9 @@
 //   kalvinor-report REPORT_FILE [--value @Name=<value>]... (--preview | --print [--copies N] | --pdf FILE)
 // ParseRuntimeArguments raises UsageError (with the Russian usage text) for anything else:
 // no report file, two report files, no output or two, --copies without --print, a count outside
-// 1..32767, an option without its value, an unknown option.
+// 1..32767, an option without its value, an unknown option. The arguments are as the system
+// gives them (UTF-8); ToProgramTexts turns the report file and the initial values into the
+// program's windows-1251 texts.
 #pragma once
 
 #include <stdexcept>
@@ -31,5 +33,6 @@ std::string UsageText();
 
 // arguments: without the program's own name.
 RuntimeArguments ParseRuntimeArguments(const std::vector<std::string>& arguments);
+void ToProgramTexts(RuntimeArguments& arguments);
 
 }  // namespace kalv::report
