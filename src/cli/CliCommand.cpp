@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <map>
 
+#include "util/CodePage.h"
+
 namespace kalv::cli {
 
 namespace {
@@ -102,7 +104,7 @@ int RunCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
             << command->usage << '\n';
         return kExitUsage;
     } catch (const std::exception& e) {
-        err << "kalvinor-cli: " << e.what() << '\n';
+        err << "kalvinor-cli: " << Cp1251ToUtf8(e.what()) << '\n';
         return kExitRefused;
     }
 }

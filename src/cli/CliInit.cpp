@@ -1,0 +1,61 @@
+// kalvinor-cli init [--sample]: the three empty catalogue tables in the alias's directory,
+// optionally filled with the example catalogue. Existing tables are never overwritten.
+#include <filesystem>
+#include <sstream>
+
+#include "catalogue/CatalogueTables.h"
+#include "cli/CliForm.h"
+#include "cli/SampleCatalogue.h"
+#include "platform/dbase/Database.h"
+
+namespace kalv::cli {
+
+namespace {
+
+int RunInit(const CliInvocation& invocation) {
+    std::vector<std::string> args = invocation.args;
+    const bool sample = TakeFlag(args, "--sample");
+    ExpectNoMoreArgs(args);
+
+    const std::string dir = dbase::AliasDirectory(invocation.program_dir);
+    for (const std::string& file : CatalogueFiles(dir)) {
+        std::error_code ec;
+        if (std::filesystem::symlink_status(file, ec).type() !=
+            std::filesystem::file_type::not_found) {
+            invocation.err << "kalvinor-cli: the catalogue already exists, nothing changed: "
+                           << file << '\n';
+            return kExitRefused;
+        }
+    }
+    std::filesystem::create_directories(dir);
+    CreateCatalogueTables(dir);
+    if (!sample) {
+        invocation.err << "kalvinor-cli: empty catalogue created in " << dir << '\n';
+        return kExitOk;
+    }
+
+    // The example is entered through the form; what it shows on the way is kept apart and
+    // printed only when something went wrong.
+    std::ostringstream shown;
+    bool entered = false;
+    {
+        CliForm cli(invocation.program_dir, shown);
+        cli.form.FormCreate();
+        entered = cli.ExitCode() == kExitOk && EnterSampleCatalogue(cli.form, cli.dialogs);
+    }
+    if (!entered) {
+        invocation.err << shown.str();
+        for (const std::string& file : CatalogueFiles(dir)) std::filesystem::remove(file);
+        invocation.err << "kalvinor-cli: the example catalogue could not be entered; no tables "
+                          "were left\n";
+        return kExitRefused;
+    }
+    invocation.err << "kalvinor-cli: example catalogue created in " << dir << '\n';
+    return kExitOk;
+}
+
+const CliCommandRegistration kInit{{"init", "init [--sample]", RunInit}};
+
+}  // namespace
+
+}  // namespace kalv::cli

@@ -1,0 +1,106 @@
+// The three table definitions and the creation of the empty tables.
+#include "catalogue/CatalogueTables.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/TempDir.h"
+#include "util/CodePage.h"
+
+namespace kalv::test {
+namespace {
+
+TEST(CatalogueTables, CreatedTablesOpenEmptyWithTheirFieldsAndTags) {
+    TempDir dir;
+    CreateCatalogueTables(dir.dir());
+    for (const CatalogueTableSpec* spec : CatalogueTableSpecs()) {
+        dbase::Table table;
+        ConfigureCatalogueTable(table, *spec, dir.dir());
+        table.Open();
+        EXPECT_TRUE(table.ReadOnly());
+        EXPECT_TRUE(table.IsEmpty());
+        ASSERT_EQ(table.Fields().size(), spec->fields.size());
+        for (std::size_t i = 0; i < spec->fields.size(); ++i) {
+            EXPECT_EQ(table.Fields()[i].name, spec->fields[i].name);
+            EXPECT_EQ(table.Fields()[i].type, spec->fields[i].type);
+        }
+        EXPECT_EQ(table.FieldReadOnly("CODE"), spec != &ItemsTableSpec()) << spec->file_name;
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir / "LDEV.DBT"));
+}
+
+TEST(CatalogueTables, ValuesAtTheLimitsFitTheirFields) {
+    TempDir dir;
+    CreateCatalogueTables(dir.dir());
+    dbase::Table items;
+    ConfigureCatalogueTable(items, ItemsTableSpec(), dir.dir());
+    items.SetReadOnly(false);
+    items.Open();
+    items.Append();
+    items.SetInteger("CODE", -2147483647 - 1);
+    items.SetInteger("IDSGRP", 2147483647);
+    items.SetInteger("CODEGRP", -2147483647 - 1);
+    items.SetFloat("CENA", 123456789012345.0);
+    items.SetText("IDTHIS", "-2147483648-214");  // 16 characters
+    items.SetText("NAME", std::string(64, 'n'));
+    items.SetText("EDIZM", "упаковка"_w);  // 8 characters
+    items.Post();
+    EXPECT_EQ(items.GetInteger("CODE"), -2147483647 - 1);
+    EXPECT_EQ(items.GetInteger("IDSGRP"), 2147483647);
+    EXPECT_DOUBLE_EQ(items.GetFloat("CENA"), 123456789012345.0);
+    items.Edit();
+    items.SetFloat("CENA", 0.0001);  // four decimals kept
+    items.Post();
+    EXPECT_DOUBLE_EQ(items.GetFloat("CENA"), 0.0001);
+}
+
+TEST(CatalogueTables, SubgroupCodeIsASixteenBitInteger) {
+    TempDir dir;
+    CreateCatalogueTables(dir.dir());
+    dbase::Table subgroups;
+    ConfigureCatalogueTable(subgroups, SubgroupsTableSpec(), dir.dir());
+    subgroups.SetReadOnly(false);
+    subgroups.SetFieldReadOnly("CODE", false);
+    subgroups.Open();
+    subgroups.Append();
+    for (std::int64_t fits : {-32768, 32767}) EXPECT_NO_THROW(subgroups.SetInteger("CODE", fits));
+    for (std::int64_t out : {-32769, 32768}) {
+        try {
+            subgroups.SetInteger("CODE", out);
+            ADD_FAILURE() << out << " was taken";
+        } catch (const dbase::EngineError& e) {
+            EXPECT_EQ(e.Code(), dbase::ErrorCode::kOutOfRange);
+        }
+    }
+}
+
+TEST(CatalogueTables, CreationRefusesWhenAnyFileIsThereAndCreatesNothing) {
+    for (const char* present : {"LTOP.DBF", "LSTOP.DBF", "LDEV.DBF", "LDEV.DBT"}) {
+        TempDir dir;
+        WriteFile(dir / present, "keep");
+        EXPECT_THROW(CreateCatalogueTables(dir.dir()), dbase::EngineError) << present;
+        std::size_t files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+            ++files;
+            EXPECT_EQ(entry.path().filename(), present);
+        }
+        EXPECT_EQ(files, 1u);
+        EXPECT_EQ(ReadFile(dir / present), "keep");
+    }
+}
+
+TEST(CatalogueTables, GridColumnsFollowTheTables) {
+    const auto& items = ItemsTableSpec();
+    EXPECT_EQ(items.Find("CODE")->title, "Код"_w);
+    EXPECT_EQ(items.Find("NAME")->grid_width, 32);
+    EXPECT_EQ(items.Find("INFO")->title, "");  // the memo is not a grid column
+    EXPECT_EQ(GroupsTableSpec().Find("NAME")->title, "Группа"_w);
+    EXPECT_EQ(GroupsTableSpec().Find("NAME")->grid_width, 28);
+    EXPECT_EQ(SubgroupsTableSpec().Find("NAME")->grid_width, 42);
+    EXPECT_EQ(SubgroupsTableSpec().Find("IDTHIS")->title, "Ид.ПодГруппы"_w);
+    EXPECT_TRUE(SubgroupsTableSpec().Find("CODE")->read_only);
+}
+
+}  // namespace
+}  // namespace kalv::test
