@@ -49,9 +49,14 @@ Answer ConsoleDialogs::ConfirmOkCancel(std::string_view text) {
 }
 
 Answer ConsoleDialogs::AskYesNoCancel(std::string_view text) {
+    Answer answer = answers_.yes_no_cancel;
+    if (!answers_.yes_no_cancel_sequence.empty()) {
+        answer = answers_.yes_no_cancel_sequence.front();
+        answers_.yes_no_cancel_sequence.pop_front();
+    }
     Line("[вопрос]", text);
-    err_ << "  -> " << AnswerText(answers_.yes_no_cancel) << '\n';
-    return answers_.yes_no_cancel;
+    err_ << "  -> " << AnswerText(answer) << '\n';
+    return answer;
 }
 
 std::optional<std::string> ConsoleDialogs::InputBox(std::string_view caption,

@@ -19,6 +19,7 @@ namespace kalv {
 struct ConsoleAnswers {
     Answer ok_cancel = Answer::Cancel;      // ConfirmOkCancel
     Answer yes_no_cancel = Answer::Cancel;  // AskYesNoCancel
+    std::deque<Answer> yes_no_cancel_sequence;  // AskYesNoCancel in order, before yes_no_cancel
     std::deque<std::string> inputs;         // input boxes, in order; windows-1251
     std::optional<std::string> open_file;   // full path; windows-1251
     std::optional<std::string> save_file;
