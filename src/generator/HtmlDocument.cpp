@@ -57,8 +57,31 @@ void HtmlDocument::Compose(std::initializer_list<std::string_view> parts) {
     used_ = static_cast<std::size_t>(out - buffer_.get());
 }
 
+void HtmlDocument::ComposeLine(std::string& out, std::initializer_list<std::string_view> parts) {
+    std::size_t room = kPieceCap;
+    for (std::string_view part : parts) {
+        const std::size_t n = std::min(part.size(), room);
+        out.append(part.data(), n);
+        room -= n;
+    }
+    out += "\r\n";
+}
+
 void HtmlDocument::Append(std::string_view bytes) {
-    if (kBufferSize - used_ < bytes.size()) Flush();
+    if (kBufferSize - used_ < bytes.size()) {
+        Flush();
+        if (bytes.size() > kBufferSize) {  // larger than the buffer: straight out
+            const std::size_t keep = used_;
+            for (std::size_t at = 0; at < bytes.size(); at += kBufferSize) {
+                const std::size_t n = std::min(kBufferSize, bytes.size() - at);
+                std::memcpy(buffer_.get(), bytes.data() + at, n);
+                used_ = n;
+                Flush();
+            }
+            used_ = keep;
+            return;
+        }
+    }
     std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
     used_ += bytes.size();
 }

@@ -44,6 +44,11 @@ public:
         Append("\r\n");
     }
 
+    // Appends bytes made by ComposeLines (whole lines, already cut and ended).
+    void Lines(std::string_view composed) { Append(composed); }
+    // Appends to out the line that Line would write for these parts.
+    static void ComposeLine(std::string& out, std::initializer_list<std::string_view> parts);
+
     // Writes out what is buffered and closes the file. Throws IoError.
     void Close();
 

@@ -1,6 +1,8 @@
 #include "generator/SectionWriter.h"
 
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <string>
 
 #include "util/CodePage.h"
@@ -8,9 +10,21 @@
 
 namespace kalv {
 
+std::string GeneralNumberText(double value, char decimal_separator) {
+    // A whole number below 10^15 is its own shortest 15-digit form: the decimal integer. This
+    // spares the general conversion for codes, identifiers and whole prices.
+    if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits,
+                                       static_cast<long long>(value)).ptr;
+        return std::string(digits, end);
+    }
+    return FormatGeneral(value, decimal_separator);
+}
+
 std::string NumberText(const dbase::Table& table, std::string_view field, char decimal_separator) {
     if (table.IsFieldEmpty(field)) return {};
-    return FormatGeneral(table.GetFloat(field), decimal_separator);
+    return GeneralNumberText(table.GetFloat(field), decimal_separator);
 }
 
 std::string IntegerText(const dbase::Table& table, std::string_view field) {
@@ -58,51 +72,64 @@ void WriteHeadRow(HtmlDocument& document, const GeneratorSettings& settings) {
 }
 
 // The constant parts of the item rows of one section, made at the first row (so that a body
-// colour list without a selection fails only where a body text is written).
+// colour list without a selection fails only where a body text is written). The lines that do
+// not change from row to row are kept composed: each run of them is one block.
 struct RowParts {
     explicit RowParts(const GeneratorSettings& settings) {
         const TextStyle& b = settings.table_body;
         const std::string_view background = ColourNameOrEmpty(settings.page_background);
         const std::string_view colour = FontColourName(b);
-        auto cell = [&](std::string_view align) {
-            return "    <td align=\"" + std::string(align) + "\" valign=\"top\" bgcolor=\"" +
-                   std::string(background) + "\">";
+        const std::string font =
+            "     <font color=\"" + std::string(colour) + "\" size=\"" + b.size_text + "\"";
+        auto cell = [&](std::string& block, std::string_view align) {
+            HtmlDocument::ComposeLine(block, {"    <td align=\"", align, "\" valign=\"top\" bgcolor=\"",
+                                              background, "\">"});
         };
-        centre_cell = cell("center");
-        left_cell = cell("left");
-        right_cell = cell("right");
+        HtmlDocument::ComposeLine(row_start, {"<tr>"});
+        cell(row_start, "center");
+        HtmlDocument::ComposeLine(row_start, {"     <p align=\"center\"><font"});
+        HtmlDocument::ComposeLine(before_name, {"</font></p>"});
+        HtmlDocument::ComposeLine(before_name, {"    </td>"});
+        cell(before_name, "left");
+        HtmlDocument::ComposeLine(before_name, {font});
+        cell(before_unit, "center");
+        HtmlDocument::ComposeLine(before_unit, {font});
+        cell(before_price, "right");
+        HtmlDocument::ComposeLine(before_price, {font});
+        cell(before_note, "left");
+        HtmlDocument::ComposeLine(before_note, {font});
+        HtmlDocument::ComposeLine(row_end, {"</tr>"});
         number_font = "    color=\"" + std::string(colour) + "\" size=\"" + b.size_text +
                       "\" face=\"" + b.face + "\">";
-        font = "     <font color=\"" + std::string(colour) + "\" size=\"" + b.size_text + "\"";
         face = "    face=\"" + b.face + "\">";
         open = StyleOpenTags(b);
         close = StyleCloseTags(b);
     }
-    std::string centre_cell, left_cell, right_cell, number_font, font, face, open, close;
+    std::string row_start, before_name, before_unit, before_price, before_note, row_end;
+    std::string number_font, face, open, close;
 };
 
-void WriteValueCell(HtmlDocument& document, const RowParts& parts, const std::string& first_line,
-                    std::string_view before, std::string_view after) {
-    document.Line({first_line});
-    document.Line({parts.font});
+// The third line of a value cell.
+void WriteValueLine(HtmlDocument& document, const RowParts& parts, std::string_view before,
+                    std::string_view after) {
     document.Line({parts.face, parts.open, before, after, parts.close, "</font></td>"});
 }
 
 void WriteItemRow(HtmlDocument& document, const RowParts& parts, const dbase::Table& items,
                   char separator) {
     static constexpr std::string_view kNbsp = "&nbsp";
-    const std::string code = NumberText(items, "CODE", separator);
-    document.Line({"<tr>"});
-    document.Line({parts.centre_cell});
-    document.Line({"     <p align=\"center\"><font"});
-    document.Line({parts.number_font, parts.open, kNbsp, code, parts.close});
-    document.Line({"</font></p>"});
-    document.Line({"    </td>"});
-    WriteValueCell(document, parts, parts.left_cell, items.GetText("NAME"), kNbsp);
-    WriteValueCell(document, parts, parts.centre_cell, items.GetText("EDIZM"), kNbsp);
-    WriteValueCell(document, parts, parts.right_cell, kNbsp, NumberText(items, "CENA", separator));
-    WriteValueCell(document, parts, parts.left_cell, items.GetText("PRIM"), kNbsp);
-    document.Line({"</tr>"});
+    document.Lines(parts.row_start);
+    document.Line({parts.number_font, parts.open, kNbsp, NumberText(items, "CODE", separator),
+                   parts.close});
+    document.Lines(parts.before_name);
+    WriteValueLine(document, parts, items.GetText("NAME"), kNbsp);
+    document.Lines(parts.before_unit);
+    WriteValueLine(document, parts, items.GetText("EDIZM"), kNbsp);
+    document.Lines(parts.before_price);
+    WriteValueLine(document, parts, kNbsp, NumberText(items, "CENA", separator));
+    document.Lines(parts.before_note);
+    WriteValueLine(document, parts, items.GetText("PRIM"), kNbsp);
+    document.Lines(parts.row_end);
 }
 
 }  // namespace

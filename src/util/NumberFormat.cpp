@@ -1,5 +1,6 @@
 #include "util/NumberFormat.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +19,9 @@ struct Decimal {
 
 Decimal ToDecimal(double magnitude) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.17e", magnitude);  // d.ddddddddddddddddde±XX
+    // d.ddddddddddddddddde±XX, the same correctly rounded digits as "%.17e", many times faster.
+    *std::to_chars(buffer, buffer + sizeof buffer - 1, magnitude, std::chars_format::scientific, 17)
+         .ptr = '\0';
     std::string digits;
     const char* p = buffer;
     for (; *p != 'e'; ++p)

@@ -9,6 +9,7 @@
 #include "generator/PageWriter.h"
 #include "settings/SettingsFile.h"
 #include "util/CodePage.h"
+#include "util/NumberFormat.h"
 
 namespace kalv::test {
 namespace {
@@ -44,6 +45,15 @@ TEST(TextStyleSize, TheHeadingSizeIsTheSpinValue) {
         TextStyle style;
         style.size_text = c.text;
         EXPECT_EQ(SizeValueText(style), c.value) << c.text;
+    }
+}
+
+TEST(GeneralNumberText, IsTheGeneralNumberFormat) {
+    for (const double v : {0.0, -0.0, 1.0, -1.0, 7.0, 10001.0, 999999999.0, -32768.0, 123456789012345.0,
+                           999999999999999.0, -999999999999999.0, 1e15, -1e15, 1e16, 12.5, 0.5,
+                           1250.75, 0.25, -0.0001, 0.00001, 1e-5, 2147483647.0, 9.999999999999999e14}) {
+        EXPECT_EQ(GeneralNumberText(v, ','), FormatGeneral(v, ',')) << v;
+        EXPECT_EQ(GeneralNumberText(v, '.'), FormatGeneral(v, '.')) << v;
     }
 }
 
