@@ -34,6 +34,11 @@ void ShowError(const std::string& cp1251, bool shown) {
     if (shown) QMessageBox::critical(nullptr, QString::fromUtf8(kCaption), QtText(cp1251));
 }
 
+bool EnvironmentHas(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
 // The directory part of a path with its final "/"; "./" for a bare file name.
 std::string DirectoryOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -72,13 +77,14 @@ void WritePdf(const ReportContent& content, const std::string& file) {
         throw ReportError(Join({"Не удается записать PDF-файл "_w, PathFromNative(file)}));
 }
 
-// Qt's notes about the missing runtime directory of a session (a script, a service) say nothing
-// to the user of a report; everything else goes on to standard error as usual.
+// Qt's notes about the missing runtime directory of a session (a script, a service) and the
+// offscreen platform's note on window size hints say nothing to the user of a report; everything else goes on to standard error as usual.
 QtMessageHandler previous_handler = nullptr;
 
 void FilterMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR")) ||
-        message.startsWith(QLatin1String("QStandardPaths: runtime directory")))
+        message.startsWith(QLatin1String("QStandardPaths: runtime directory")) ||
+        message.contains(QLatin1String("This plugin does not support propagateSizeHints()")))
         return;
     if (previous_handler) previous_handler(type, context, message);
 }
@@ -102,8 +108,16 @@ int RunReportRuntime(int argc, char** argv) {
         return kRuntimeUsage;
     }
     const bool shown = arguments.mode == OutputMode::Preview;
+    const bool platform_chosen = EnvironmentHas("QT_QPA_PLATFORM");
     // Printing and writing a PDF show nothing: they need no display.
-    if (!shown && std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!shown && !platform_chosen) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (shown && !platform_chosen && !EnvironmentHas("DISPLAY") &&
+        !EnvironmentHas("WAYLAND_DISPLAY")) {
+        std::cerr << "kalvinor-report: "
+                  << Cp1251ToUtf8("Нет экрана для предварительного просмотра: отчет не показан."_w)
+                  << std::endl;
+        return kRuntimeError;
+    }
     previous_handler = qInstallMessageHandler(FilterMessages);
     QApplication app(argc, argv);
     LoadTranslations(app);

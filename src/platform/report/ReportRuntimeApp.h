@@ -3,6 +3,8 @@
 // read-only, and shows the pages in the preview window, prints them on the default printer or
 // writes them to a PDF file.
 //
+// Printing and writing a PDF need no screen (the offscreen platform is used unless another is
+// chosen); a preview without a screen is refused.
 // Exit status: 0 done; 1 an error (report file, variable, catalogue, printer, PDF file), with
 // its Russian message on standard error and, when the report was to be shown, in a message box
 // too; 2 a command line that is not of the documented form (usage on standard error).

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -16,10 +17,12 @@ extern char** environ;
 
 namespace kalv::test {
 
-ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
-                         const std::vector<std::string>& environment) {
-    TempDir dir;
-    const std::string out_file = dir.dir() + "out", err_file = dir.dir() + "err";
+namespace {
+
+// Starts program with its output and error in the files; returns its process id.
+pid_t Spawn(const std::string& program, const std::vector<std::string>& arguments,
+            const std::vector<std::string>& environment, const std::string& out_file,
+            const std::string& err_file) {
     std::vector<std::string> env_strings;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
@@ -48,6 +51,16 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     const int error = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), env.data());
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) throw std::runtime_error("cannot start " + program + ": " + std::strerror(error));
+    return pid;
+}
+
+}  // namespace
+
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::vector<std::string>& environment) {
+    TempDir dir;
+    const std::string out_file = dir.dir() + "out", err_file = dir.dir() + "err";
+    const pid_t pid = Spawn(program, arguments, environment, out_file, err_file);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
@@ -57,6 +70,39 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     result.err = ReadFile(err_file);
     return result;
 }
+
+RunningProcess::RunningProcess(const std::string& program,
+                               const std::vector<std::string>& arguments,
+                               const std::vector<std::string>& environment) {
+    char pattern[] = "/tmp/kalv-process-XXXXXX";
+    const int fd = mkstemp(pattern);
+    if (fd >= 0) close(fd);
+    err_file_ = pattern;
+    pid_ = Spawn(program, arguments, environment, "/dev/null", err_file_);
+}
+
+RunningProcess::~RunningProcess() {
+    Stop();
+    unlink(err_file_.c_str());
+}
+
+bool RunningProcess::Running() {
+    if (ended_) return false;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) ended_ = true;
+    return !ended_;
+}
+
+void RunningProcess::Stop() {
+    if (!Running()) return;
+    kill(pid_, SIGTERM);
+    int status = 0;
+    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    ended_ = true;
+}
+
+std::string RunningProcess::Err() const { return ReadFile(err_file_); }
 
 std::string BuiltProgram(const std::string& relative) {
     const char* root = std::getenv("KALV_BINARY_DIR");

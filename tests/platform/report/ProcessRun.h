@@ -17,6 +17,26 @@ struct ProcessResult {
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
                          const std::vector<std::string>& environment = {});
 
+// A program started and left running, with its standard error in a file; Stop ends it (SIGTERM)
+// if it is still running, when the object goes at the latest.
+class RunningProcess {
+public:
+    RunningProcess(const std::string& program, const std::vector<std::string>& arguments,
+                   const std::vector<std::string>& environment = {});
+    ~RunningProcess();
+    RunningProcess(const RunningProcess&) = delete;
+    RunningProcess& operator=(const RunningProcess&) = delete;
+
+    bool Running();  // false once it has ended
+    void Stop();
+    std::string Err() const;
+
+private:
+    int pid_ = -1;
+    bool ended_ = false;
+    std::string err_file_;
+};
+
 // A program built by this build: KALV_BINARY_DIR + "/" + relative.
 std::string BuiltProgram(const std::string& relative);
 

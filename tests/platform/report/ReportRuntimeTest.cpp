@@ -3,6 +3,8 @@
 // errors with their messages and exit statuses.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -309,6 +311,35 @@ TEST_F(ReportRuntimeTest, PrintingWithoutAPrinterIsRefused) {
     EXPECT_EQ(r.err,
               "kalvinor-report: Принтер не найден: в системе нет принтера по умолчанию. Отчет не "
               "напечатан.\n");
+}
+
+TEST_F(ReportRuntimeTest, ThePreviewWindowStaysOpenForTheUser) {
+    MakeBigCatalogue(dir.dir());
+    test::RunningProcess preview(Runtime(), {dir.dir() + "LGrp.RPT", "--value", "@CodeGrp=<1>", "--preview"},
+                                 {"QT_QPA_PLATFORM=offscreen"});
+    usleep(1500 * 1000);
+    EXPECT_TRUE(preview.Running()) << preview.Err();
+    preview.Stop();
+    EXPECT_EQ(preview.Err().find("kalvinor-report:"), std::string::npos) << preview.Err();
+}
+
+TEST_F(ReportRuntimeTest, APreviewOfABrokenFileSaysWhyInABoxAndOnStandardError) {
+    test::WriteFile(dir / "Bad.RPT", "KALVINOR-REPORT 1\n");
+    test::RunningProcess preview(Runtime(), {dir.dir() + "Bad.RPT", "--preview"},
+                                 {"QT_QPA_PLATFORM=offscreen"});
+    usleep(1500 * 1000);
+    EXPECT_TRUE(preview.Running());  // the message box waits for its OK
+    EXPECT_NE(preview.Err().find("kalvinor-report: Ошибка в файле отчета " + dir.dir() +
+                                 "Bad.RPT: нет ключа Title"),
+              std::string::npos)
+        << preview.Err();
+}
+
+TEST_F(ReportRuntimeTest, APreviewWithoutAScreenIsRefused) {
+    const ProcessResult r = RunProcess(Runtime(), {dir.dir() + "LAll.RPT", "--preview"},
+                                       {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "kalvinor-report: Нет экрана для предварительного просмотра: отчет не показан.\n");
 }
 
 }  // namespace
