@@ -190,6 +190,17 @@ TEST_F(Form1PrintingTest, ThePreviewSwitchWarnsWhenUntickedAndIsSavedAtOnce) {
     EXPECT_TRUE(recorder.runs[1].preview);
 }
 
+TEST_F(Form1PrintingTest, ASettingsFileThatCannotBeWrittenIsReportedAfterTheToggle) {
+    std::filesystem::create_directory(dir / "Kalvinor.ini");  // a directory where the file goes
+    TForm1& f = Form();
+    f.N24Click();
+    EXPECT_FALSE(f.Settings.N24);
+    EXPECT_EQ(dialogs.Transcript(),
+              (Lines{"beep plain",
+                     "message: Подумай, Бестолочь !  У тебя есть лишняя бумага и краска для принтера ?",
+                     "standard error [Kalvinor]: Unable to write to " + dir.dir() + "Kalvinor.ini."}));
+}
+
 TEST_F(Form1PrintingTest, TheRuntimeIsStartedThroughTheFormsStarterAndAFailureIsShown) {
     PutReports();
     FillCatalogue();

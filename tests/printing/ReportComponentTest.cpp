@@ -43,6 +43,11 @@ TEST(Report, RunHandsEveryPropertyToTheRuntime) {
     EXPECT_EQ(run.max_records, 0);
 }
 
+TEST(Report, ARunWithoutARuntimeIsAnError) {
+    Report report;
+    EXPECT_THROW(report.Run(), std::logic_error);
+}
+
 TEST(ReportRuntimeCommand, PreviewPrintAndPdfCommandLines) {
     ReportRun run;
     run.report_file = "/opt/k k/LSGrp.RPT";
