@@ -49,7 +49,9 @@ std::string DocumentFileName(std::string_view text) {
 }
 
 std::string GroupDocumentFileName(std::string_view text) {
-    std::string name = "G" + Trimmed(text) + ".htm";
+    std::string name = "G";  // built by appending: GCC 12 misreads "G" + string (-Wrestrict)
+    name += Trimmed(text);
+    name += ".htm";
     CutToCapacity(name);
     return name;
 }
