@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
 
 #include "platform/dbase/Table.h"
 #include "util/CodePage.h"
@@ -11,9 +13,38 @@ namespace kalv::gui {
 
 using dbase::TableState;
 
+namespace {
+
+// The in-place editor of a text field takes no more characters than the field holds.
+class FieldDelegate : public QStyledItemDelegate {
+public:
+    FieldDelegate(TableModel* model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            for (const dbase::FieldInfo& f : model_->GetTable().Fields())
+                if (f.name == model_->Column(index.column()).field && f.type == 'C') line->setMaxLength(f.length);
+        }
+        return editor;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        if (model_->KeepsEditorText()) return;
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+
+private:
+    TableModel* model_;
+};
+
+}  // namespace
+
 DataGrid::DataGrid(TableModel* model, GuardedRunner run, Dialogs& dialogs, QWidget* parent)
     : QTableView(parent), model_(model), run_(std::move(run)), dialogs_(dialogs) {
     setModel(model_);
+    setItemDelegate(new FieldDelegate(model_, this));
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
@@ -37,19 +68,8 @@ DataGrid::DataGrid(TableModel* model, GuardedRunner run, Dialogs& dialogs, QWidg
 
 void DataGrid::ApplyColumnWidths() {
     const int char_width = fontMetrics().averageCharWidth();
-    const dbase::Table& table = model_->GetTable();
-    for (int c = 0; c < model_->columnCount(); ++c) {
-        int chars = model_->Column(c).width_chars;
-        if (chars == 0) {
-            chars = 10;
-            for (const auto& f : table.Fields())
-                if (f.name == model_->Column(c).field) chars = f.type == 'D' ? 10 : std::min(f.length, 40);
-            const int title = static_cast<int>(model_->headerData(c, Qt::Horizontal, Qt::DisplayRole)
-                                                   .toString().size());
-            chars = std::max(chars, title);
-        }
-        setColumnWidth(c, chars * char_width + 12);
-    }
+    for (int c = 0; c < model_->columnCount(); ++c)
+        setColumnWidth(c, model_->Column(c).width_chars * char_width + 12);
 }
 
 void DataGrid::FollowCurrentRecord() {
@@ -100,6 +120,7 @@ void DataGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
         return;
     }
     commit_failed_ = false;
+    model_->ClearRefusedWrite();
     QTableView::closeEditor(editor, hint);
 }
 

@@ -27,6 +27,8 @@ public:
     void DeleteCurrentRecord();
     void AppendRecord();
     void CancelRecord();
+    // True while a cell editor is open.
+    bool Editing() const { return state() == QAbstractItemView::EditingState; }
 
 signals:
     void Exited();

@@ -1,21 +1,20 @@
-// The columns of the three grids: field, title and width in characters (0: the usual width
-// for the field's type and length), in the order the grids show them. The items' memo INFO is
-// not a column; DBMemo1 shows it.
+// The columns of a data-aware grid: the fields of a catalogue table that have a grid title, in
+// the table's grid order, with their titles (windows-1251) and widths in characters.
 #pragma once
 
-#include <span>
 #include <string_view>
+#include <vector>
+
+#include "catalogue/CatalogueTables.h"
 
 namespace kalv::gui {
 
 struct GridColumn {
     std::string_view field;
-    std::string_view title;  // UTF-8
+    std::string_view title;
     int width_chars;
 };
 
-std::span<const GridColumn> GroupColumns();     // DBGrid1 over LTOP.DBF
-std::span<const GridColumn> SubgroupColumns();  // DBGrid2 over LSTOP.DBF
-std::span<const GridColumn> ItemColumns();      // DBGrid3 over LDEV.DBF
+std::vector<GridColumn> GridColumnsOf(const CatalogueTableSpec& spec);
 
 }  // namespace kalv::gui

@@ -76,10 +76,18 @@ MainWindow::MainWindow(TForm1& form, QWidget* parent) : QMainWindow(parent), for
     RefreshFromForm();
 }
 
-MainWindow::~MainWindow() { form_.ShowAboutBox = nullptr; }
+MainWindow::~MainWindow() {
+    // The widgets go first, while the window is whole: a focus change on the way must find
+    // nothing to run.
+    destroying_ = true;
+    timer1_.stop();
+    form_.ShowAboutBox = nullptr;
+    delete takeCentralWidget();
+}
 
 GuardedRunner MainWindow::TableRunner() {
     return [this](const std::function<void()>& action) {
+        if (destroying_) return false;
         const bool ok = form_.RunTableAction(action);
         RefreshFromForm();
         return ok;
@@ -95,6 +103,7 @@ void MainWindow::Create() {
 }
 
 void MainWindow::Run(const std::function<void()>& handler) {
+    if (destroying_) return;
     handler();
     RefreshFromForm();
 }
@@ -105,7 +114,7 @@ QAction* MainWindow::MenuItem(const QString& name) const {
 }
 
 void MainWindow::RefreshFromForm() {
-    if (refreshing_) return;
+    if (refreshing_ || destroying_) return;
     refreshing_ = true;
     label14_->setText(FromCp1251(form_.Label14.Caption));
     label1_->setText(FromCp1251(form_.Label1.Caption));

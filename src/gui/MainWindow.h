@@ -76,6 +76,7 @@ private:
     AboutBox* about_box_ = nullptr;
     int shown_page_ = 0;
     bool refreshing_ = false;
+    bool destroying_ = false;
 };
 
 }  // namespace kalv::gui

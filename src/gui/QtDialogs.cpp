@@ -47,8 +47,8 @@ QStringList QtNameFilters(std::string_view filter) {
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QStringList masks;
         for (const QString& mask : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-            masks << mask;
-            if (mask.toLower() != mask) masks << mask.toLower();
+            for (const QString& m : {mask, mask.toLower()})
+                if (!masks.contains(m)) masks << m;
         }
         filters << parts[i] + QStringLiteral(" (") + masks.join(QLatin1Char(' ')) + QLatin1Char(')');
     }

@@ -10,8 +10,11 @@
 
 namespace kalv::gui {
 
-SingleInstanceLock::~SingleInstanceLock() {
+SingleInstanceLock::~SingleInstanceLock() { Release(); }
+
+void SingleInstanceLock::Release() {
     if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
 }
 
 QString SingleInstanceLock::DefaultLockFile() {

@@ -18,6 +18,7 @@ public:
     // cannot be made, which is taken as "not running" and answers true).
     bool Acquire(const QString& lock_file = DefaultLockFile());
     bool Held() const { return fd_ >= 0; }
+    void Release();
 
     static QString DefaultLockFile();
 

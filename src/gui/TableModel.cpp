@@ -7,9 +7,9 @@ namespace kalv::gui {
 
 using dbase::TableState;
 
-TableModel::TableModel(dbase::DataSource& source, std::span<const GridColumn> columns,
+TableModel::TableModel(dbase::DataSource& source, std::vector<GridColumn> columns,
                        GuardedRunner run, QObject* parent)
-    : QAbstractTableModel(parent), source_(source), columns_(columns), run_(std::move(run)) {
+    : QAbstractTableModel(parent), source_(source), columns_(std::move(columns)), run_(std::move(run)) {
     source_.AddObserver(this);
     insert_row_shown_ = Inserting();
     last_current_row_ = CurrentRow();
@@ -52,8 +52,7 @@ QVariant TableModel::headerData(int section, Qt::Orientation orientation, int ro
     if (role != Qt::DisplayRole) return {};
     if (orientation == Qt::Horizontal) {
         if (section < 0 || section >= static_cast<int>(columns_.size())) return {};
-        const std::string_view title = Column(section).title;
-        return QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()));
+        return FromCp1251(Column(section).title);
     }
     if (section != CurrentRow()) return QString();
     switch (GetTable().State()) {
@@ -77,6 +76,7 @@ bool TableModel::setData(const QModelIndex& index, const QVariant& value, int ro
     const std::string text = ToCp1251(value.toString());
     const std::string_view field = Column(index.column()).field;
     const int row = index.row();
+    writing_ = true;
     const bool written = run_([&] {
         dbase::Table& table = GetTable();
         if (row != CurrentRow()) source_.MoveToRow(static_cast<std::size_t>(row));
@@ -85,6 +85,7 @@ bool TableModel::setData(const QModelIndex& index, const QVariant& value, int ro
         table.SetText(field, text);
         if (Inserting()) insert_touched_ = true;
     });
+    writing_ = false;
     write_refused_ = !written;
     return written;
 }

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <QAbstractTableModel>
-#include <span>
 #include <vector>
 
 #include "gui/FormGuard.h"
@@ -23,7 +22,7 @@ namespace kalv::gui {
 class TableModel : public QAbstractTableModel, private dbase::DataSourceObserver {
     Q_OBJECT
 public:
-    TableModel(dbase::DataSource& source, std::span<const GridColumn> columns, GuardedRunner run,
+    TableModel(dbase::DataSource& source, std::vector<GridColumn> columns, GuardedRunner run,
                QObject* parent = nullptr);
     ~TableModel() override;
 
@@ -36,7 +35,7 @@ public:
 
     dbase::Table& GetTable() const { return source_.GetTable(); }
     dbase::DataSource& Source() const { return source_; }
-    std::span<const GridColumn> Columns() const { return columns_; }
+    const std::vector<GridColumn>& Columns() const { return columns_; }
     const GridColumn& Column(int column) const { return columns_[static_cast<std::size_t>(column)]; }
     // The row of the current record (the inserted one too), -1 when there is none.
     int CurrentRow() const;
@@ -45,6 +44,8 @@ public:
     // Whether the last setData since ClearRefusedWrite was refused by the table.
     bool WriteRefused() const { return write_refused_; }
     void ClearRefusedWrite() { write_refused_ = false; }
+    // True while a write runs or after a refused one: an open editor keeps what was typed.
+    bool KeepsEditorText() const { return writing_ || write_refused_; }
     // Re-reads everything shown.
     void Reread();
 
@@ -57,12 +58,13 @@ private:
     bool Inserting() const;
 
     dbase::DataSource& source_;
-    std::span<const GridColumn> columns_;
+    std::vector<GridColumn> columns_;
     GuardedRunner run_;
     bool insert_row_shown_ = false;
     bool insert_touched_ = false;
     int last_current_row_ = -1;
     bool write_refused_ = false;
+    bool writing_ = false;
 };
 
 }  // namespace kalv::gui
