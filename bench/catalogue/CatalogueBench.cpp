@@ -1,6 +1,6 @@
 // Catalogue benchmark (Release build, run by hand):
-//   cmake -S . -B build/catalogue-release -DCMAKE_BUILD_TYPE=Release -DKALV_BENCH=ON -DKALV_GUI=OFF -DKALV_TESTS=OFF
-//   cmake --build build/catalogue-release --target catalogue_bench
+//   cmake -S . -B build/catalogue-release -DCMAKE_BUILD_TYPE=Release -DKALV_BENCH=ON -DKALV_GUI=OFF
+//   -DKALV_TESTS=OFF cmake --build build/catalogue-release --target catalogue_bench
 //   build/catalogue-release/bench/catalogue/catalogue_bench [WORK_DIR]
 // On a catalogue of 100 groups x 100 subgroups x 100 items (1,000,000 items in 10,000
 // subgroups; made once in WORK_DIR/data by the import benchmark's generator and kept), with the
@@ -30,7 +30,7 @@ namespace {
 
 // Every box is printed; nothing is asked.
 class BenchDialogs : public kalv::Dialogs {
-public:
+  public:
     void Beep(kalv::BeepKind) override {}
     void Message(kalv::MessageKind, std::string_view text, std::string_view) override {
         std::cerr << "shown: " << text << '\n';
@@ -48,7 +48,9 @@ public:
     int shown = 0;
 };
 
-double Micros(Steady::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+double Micros(Steady::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count();
+}
 
 void Report(const char* what, std::vector<double> us) {
     std::sort(us.begin(), us.end());
@@ -80,7 +82,8 @@ int main(int argc, char** argv) {
     form.FormCreate();
     std::printf("FormCreate (three tables opened, tags built, linked): %.1f ms\n",
                 Micros(Steady::now() - t_open) / 1e3);
-    if (dialogs.shown > 0) return 1;
+    if (dialogs.shown > 0)
+        return 1;
 
     std::mt19937 random(20240305);
     std::uniform_int_distribution<int> group_of(1, shape.groups);
@@ -88,7 +91,8 @@ int main(int argc, char** argv) {
     int failures = 0;
     const auto check = [&](int group) {
         const std::int32_t subgroup = kalv::MakeSubgroupId(1, group);
-        if (form.Table1.GetInteger("CODE") != group || form.Table2.GetInteger("IDTHIS") != subgroup ||
+        if (form.Table1.GetInteger("CODE") != group ||
+            form.Table2.GetInteger("IDTHIS") != subgroup ||
             form.Table3.GetText("IDTHIS") != kalv::MakeItemId(1, subgroup) ||
             form.Table3.RowCount() != static_cast<std::size_t>(shape.items_per_subgroup) ||
             form.Label1.Caption.rfind("1. ", 0) != 0)
@@ -96,7 +100,8 @@ int main(int argc, char** argv) {
     };
     for (int k = 0; k < 20000; ++k) {
         int group = group_of(random);
-        if (group == form.Table1.GetInteger("CODE")) group = group % shape.groups + 1;
+        if (group == form.Table1.GetInteger("CODE"))
+            group = group % shape.groups + 1;
         // The groups grid moves its data source to a row.
         auto t0 = Steady::now();
         form.DataSource1.MoveToRow(static_cast<std::size_t>(group - 1));

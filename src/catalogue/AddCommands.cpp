@@ -15,7 +15,7 @@ namespace {
 
 // Lifts a field's read-only switch while it lives and restores it when it goes.
 class FieldWriteAccess {
-public:
+  public:
     FieldWriteAccess(dbase::Table& table, std::string_view field)
         : table_(table), field_(field), was_read_only_(table.FieldReadOnly(field)) {
         table_.SetFieldReadOnly(field_, false);
@@ -24,7 +24,7 @@ public:
     FieldWriteAccess(const FieldWriteAccess&) = delete;
     FieldWriteAccess& operator=(const FieldWriteAccess&) = delete;
 
-private:
+  private:
     dbase::Table& table_;
     std::string_view field_;
     bool was_read_only_;
@@ -40,7 +40,8 @@ std::optional<std::int32_t> AskCode(Dialogs& dialogs, std::string_view caption,
                                     std::int32_t proposal, std::string& text) {
     std::optional<std::string> typed =
         dialogs.InputBox(caption, "Введите код"_w, std::to_string(proposal));
-    if (!typed) return std::nullopt;
+    if (!typed)
+        return std::nullopt;
     text = Trimmed(*typed);
     std::optional<std::int32_t> code = ParseInteger(text);
     if (!code)
@@ -74,17 +75,20 @@ CatalogueGrid AddGroup(Catalogue& catalogue) {
     catalogue.InsertByCommand = false;
     FlagReset insert_off(catalogue.InsertByCommand, false);
     catalogue.PostPendingEdits();
-    if (RefuseWhileReadOnly(catalogue.dialogs(), catalogue.Table1)) return CatalogueGrid::kNone;
+    if (RefuseWhileReadOnly(catalogue.dialogs(), catalogue.Table1))
+        return CatalogueGrid::kNone;
 
     dbase::Table& groups = catalogue.Table1;
     groups.Last();
     std::string text;
     const std::optional<std::int32_t> code =
         AskCode(catalogue.dialogs(), "Новая Группа"_w, NextCode(groups), text);
-    if (!code) return CatalogueGrid::kNone;
+    if (!code)
+        return CatalogueGrid::kNone;
     if (groups.FindKey(static_cast<std::int64_t>(*code))) {
-        catalogue.dialogs().Message(MessageKind::Error, std::string("Бестолочь! Такая группа=\""_w) +
-                                                            text + std::string("\" УЖЕ ЕСТЬ !"_w));
+        catalogue.dialogs().Message(
+            MessageKind::Error,
+            std::string("Бестолочь! Такая группа=\""_w) + text + std::string("\" УЖЕ ЕСТЬ !"_w));
         return CatalogueGrid::kNone;
     }
     AppendByCommand(catalogue, groups, *code);
@@ -103,19 +107,21 @@ CatalogueGrid AddSubgroup(Catalogue& catalogue) {
     catalogue.InsertByCommand = false;
     FlagReset insert_off(catalogue.InsertByCommand, false);
     catalogue.PostPendingEdits();
-    if (RefuseWhileReadOnly(catalogue.dialogs(), catalogue.Table2)) return CatalogueGrid::kNone;
+    if (RefuseWhileReadOnly(catalogue.dialogs(), catalogue.Table2))
+        return CatalogueGrid::kNone;
 
     dbase::Table& subgroups = catalogue.Table2;
     subgroups.Last();
     std::string text;
     const std::optional<std::int32_t> code =
         AskCode(catalogue.dialogs(), "Новая ПодГруппа"_w, NextCode(subgroups), text);
-    if (!code) return CatalogueGrid::kNone;
+    if (!code)
+        return CatalogueGrid::kNone;
     if (subgroups.FindKey(
             static_cast<std::int64_t>(MakeSubgroupId(*code, catalogue.CurrentGroupCode())))) {
-        catalogue.dialogs().Message(MessageKind::Error,
-                                    std::string("Бестолочь! Такая ПодГруппа=\""_w) + text +
-                                        std::string("\" УЖЕ ЕСТЬ !"_w));
+        catalogue.dialogs().Message(
+            MessageKind::Error,
+            std::string("Бестолочь! Такая ПодГруппа=\""_w) + text + std::string("\" УЖЕ ЕСТЬ !"_w));
         return CatalogueGrid::kNone;
     }
     AppendByCommand(catalogue, subgroups, *code);
@@ -128,7 +134,8 @@ CatalogueGrid AddItemCopy(Catalogue& catalogue) {
     FlagReset insert_off(catalogue.InsertByCommand, false);
     catalogue.PostPendingEdits();
     dbase::Table& items = catalogue.Table3;
-    if (RefuseWhileReadOnly(catalogue.dialogs(), items)) return CatalogueGrid::kNone;
+    if (RefuseWhileReadOnly(catalogue.dialogs(), items))
+        return CatalogueGrid::kNone;
 
     const double price = items.GetFloat("CENA");
     const std::string name = items.GetText("NAME");

@@ -44,7 +44,8 @@ Catalogue::Catalogue(CatalogueContext context) : context_(std::move(context)) {
 }
 
 void Catalogue::PostTable(dbase::Table& table) {
-    if (table.IsOpen() && table.State() != dbase::TableState::kBrowse) table.Post();
+    if (table.IsOpen() && table.State() != dbase::TableState::kBrowse)
+        table.Post();
 }
 
 void Catalogue::PostPendingEdits() {
@@ -53,9 +54,13 @@ void Catalogue::PostPendingEdits() {
     PostTable(Table3);
 }
 
-std::int32_t Catalogue::CurrentGroupCode() const { return IntegerOf(Table1, "CODE"); }
+std::int32_t Catalogue::CurrentGroupCode() const {
+    return IntegerOf(Table1, "CODE");
+}
 
-std::int32_t Catalogue::CurrentSubgroupId() const { return IntegerOf(Table2, "IDTHIS"); }
+std::int32_t Catalogue::CurrentSubgroupId() const {
+    return IntegerOf(Table2, "IDTHIS");
+}
 
 void Catalogue::LinkSubgroups(bool reopen) {
     PostPendingEdits();
@@ -85,7 +90,8 @@ void Catalogue::LinkItems(bool reopen) {
 }
 
 void Catalogue::DataSource1DataChange() {
-    if (Table1.State() == dbase::TableState::kBrowse) LinkSubgroups(false);
+    if (Table1.State() == dbase::TableState::kBrowse)
+        LinkSubgroups(false);
 }
 
 void Catalogue::DataSource2DataChange() {

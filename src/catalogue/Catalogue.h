@@ -36,7 +36,7 @@ struct CatalogueContext {
 };
 
 class Catalogue {
-public:
+  public:
     explicit Catalogue(CatalogueContext context);
     Catalogue(const Catalogue&) = delete;
     Catalogue& operator=(const Catalogue&) = delete;
@@ -99,7 +99,7 @@ public:
     std::int32_t CurrentGroupCode() const;
     std::int32_t CurrentSubgroupId() const;
 
-private:
+  private:
     void Report(std::string_view text);  // plain beep and the plain box
 
     CatalogueContext context_;

@@ -13,7 +13,8 @@ constexpr int kIntegerWidth = 11;  // -2147483648
 constexpr std::pair<std::int64_t, std::int64_t> kInt16Range{-32768, 32767};
 
 std::string WithSlash(std::string dir) {
-    if (dir.empty() || dir.back() != '/') dir += '/';
+    if (dir.empty() || dir.back() != '/')
+        dir += '/';
     return dir;
 }
 
@@ -29,7 +30,8 @@ dbase::TableDefinition CatalogueTableSpec::Definition() const {
 
 const CatalogueField* CatalogueTableSpec::Find(std::string_view field) const {
     for (const CatalogueField& f : fields)
-        if (f.name == field) return &f;
+        if (f.name == field)
+            return &f;
     return nullptr;
 }
 
@@ -87,9 +89,12 @@ void ConfigureCatalogueTable(dbase::Table& table, const CatalogueTableSpec& spec
     table.SetIndexName(std::string(spec.index_tag));
     table.SetReadOnly(true);
     for (const CatalogueField& f : spec.fields) {
-        if (f.read_only) table.SetFieldReadOnly(f.name, true);
-        if (f.required) table.SetFieldRequired(f.name, true);
-        if (f.range) table.SetFieldRange(f.name, f.range->first, f.range->second);
+        if (f.read_only)
+            table.SetFieldReadOnly(f.name, true);
+        if (f.required)
+            table.SetFieldRequired(f.name, true);
+        if (f.range)
+            table.SetFieldRange(f.name, f.range->first, f.range->second);
     }
 }
 

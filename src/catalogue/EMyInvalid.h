@@ -9,7 +9,7 @@
 namespace kalv {
 
 class EMyInvalid : public std::runtime_error {
-public:
+  public:
     explicit EMyInvalid(std::string_view message) : std::runtime_error(std::string(message)) {}
 };
 

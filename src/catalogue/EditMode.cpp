@@ -5,7 +5,8 @@
 namespace kalv {
 
 bool RefuseWhileReadOnly(Dialogs& dialogs, const dbase::Table& table) {
-    if (!table.ReadOnly()) return false;
+    if (!table.ReadOnly())
+        return false;
     dialogs.Message(MessageKind::Information,
                     "Сначала нужно включить режим редактирования (F9) !!!"_w);
     return true;
@@ -18,7 +19,8 @@ void SwitchEditMode(Catalogue& catalogue, bool on, const std::function<void(bool
     const CataloguePosition position = catalogue.RememberPosition();
     catalogue.CloseTables();
     catalogue.SetReadOnly(!on);
-    if (show_mode) show_mode(on);
+    if (show_mode)
+        show_mode(on);
     catalogue.OpenTables();
     catalogue.ReturnToPosition(position);
 }

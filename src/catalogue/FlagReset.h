@@ -5,13 +5,13 @@
 namespace kalv {
 
 class FlagReset {
-public:
+  public:
     FlagReset(bool& flag, bool value_after) : flag_(flag), value_after_(value_after) {}
     ~FlagReset() { flag_ = value_after_; }
     FlagReset(const FlagReset&) = delete;
     FlagReset& operator=(const FlagReset&) = delete;
 
-private:
+  private:
     bool& flag_;
     bool value_after_;
 };

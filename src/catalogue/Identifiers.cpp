@@ -6,7 +6,8 @@ namespace {
 
 std::string PadLeftWithZeros(std::int32_t value, std::size_t width) {
     std::string text = std::to_string(value);
-    if (text.size() < width) text.insert(0, width - text.size(), '0');
+    if (text.size() < width)
+        text.insert(0, width - text.size(), '0');
     return text;
 }
 
@@ -14,8 +15,8 @@ std::string PadLeftWithZeros(std::int32_t value, std::size_t width) {
 
 std::int32_t MakeSubgroupId(std::int32_t subgroup_code, std::int32_t group_code) {
     // Unsigned arithmetic wraps like the 32-bit signed arithmetic the identifiers are made in.
-    const std::uint32_t id = static_cast<std::uint32_t>(group_code) * 10000u +
-                             static_cast<std::uint32_t>(subgroup_code);
+    const std::uint32_t id =
+        static_cast<std::uint32_t>(group_code) * 10000u + static_cast<std::uint32_t>(subgroup_code);
     return static_cast<std::int32_t>(id);
 }
 

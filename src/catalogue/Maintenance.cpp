@@ -21,8 +21,10 @@ std::uint16_t RunExclusive(dbase::Table& table,
     table.Open();
     const std::uint16_t code = work(table);
     table.Close();
-    if (!was_exclusive) table.SetExclusive(false);
-    if (was_open) table.Open();
+    if (!was_exclusive)
+        table.SetExclusive(false);
+    if (was_open)
+        table.Open();
     return code;
 }
 
@@ -38,16 +40,20 @@ void ShowFailure(Dialogs& dialogs, std::string_view what, std::uint16_t code,
 
 bool PackTable(Dialogs& dialogs, bool show_errors, bool regenerate, dbase::Table& table) {
     const std::uint16_t code = RunExclusive(table, [](dbase::Table& t) { return t.Pack(); });
-    if (code == 0) return !regenerate || RegenerateIndexes(dialogs, show_errors, table);
-    if (show_errors) ShowFailure(dialogs, "Ошибка упаковки : "_w, code, table);
+    if (code == 0)
+        return !regenerate || RegenerateIndexes(dialogs, show_errors, table);
+    if (show_errors)
+        ShowFailure(dialogs, "Ошибка упаковки : "_w, code, table);
     return false;
 }
 
 bool RegenerateIndexes(Dialogs& dialogs, bool show_errors, dbase::Table& table) {
     const std::uint16_t code =
         RunExclusive(table, [](dbase::Table& t) { return t.RegenerateIndexes(); });
-    if (code == 0) return true;
-    if (show_errors) ShowFailure(dialogs, "Ошибка реген.индекс.: "_w, code, table);
+    if (code == 0)
+        return true;
+    if (show_errors)
+        ShowFailure(dialogs, "Ошибка реген.индекс.: "_w, code, table);
     return false;
 }
 
@@ -56,7 +62,8 @@ void PackCatalogue(Catalogue& catalogue) {
     catalogue.InsertByCommand = false;
     catalogue.ConfirmDelete = true;
     const CataloguePosition position = catalogue.RememberPosition();
-    if (RefuseWhileReadOnly(catalogue.dialogs(), catalogue.Table1)) return;
+    if (RefuseWhileReadOnly(catalogue.dialogs(), catalogue.Table1))
+        return;
     catalogue.CloseTables();
     for (dbase::Table* table : {&catalogue.Table1, &catalogue.Table2, &catalogue.Table3})
         PackTable(catalogue.dialogs(), true, true, *table);

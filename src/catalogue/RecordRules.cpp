@@ -25,11 +25,15 @@ void Catalogue::Table2BeforeInsert() {
 }
 
 void Catalogue::Table3BeforeInsert() {
-    if (CurrentGroupCode() <= 0) throw EMyInvalid("Сначала введите НЕ нулевую Группу !!!!"_w);
-    if (CurrentSubgroupId() <= 0) throw EMyInvalid("Сначала введите НЕ нулевую ПоГруппу !!!!"_w);
+    if (CurrentGroupCode() <= 0)
+        throw EMyInvalid("Сначала введите НЕ нулевую Группу !!!!"_w);
+    if (CurrentSubgroupId() <= 0)
+        throw EMyInvalid("Сначала введите НЕ нулевую ПоГруппу !!!!"_w);
 }
 
-void Catalogue::Table2NewRecord() { Table2.SetInteger("CODEGRP", CurrentGroupCode()); }
+void Catalogue::Table2NewRecord() {
+    Table2.SetInteger("CODEGRP", CurrentGroupCode());
+}
 
 void Catalogue::Table3NewRecord() {
     Table3.SetInteger("CODEGRP", CurrentGroupCode());
@@ -84,7 +88,8 @@ void Catalogue::Table2BeforeDelete() {
 
 void Catalogue::Table2AfterDelete() {
     LinkSubgroups(true);
-    if (ConfirmDelete) Report("Готово !"_w);
+    if (ConfirmDelete)
+        Report("Готово !"_w);
 }
 
 }  // namespace kalv

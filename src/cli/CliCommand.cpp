@@ -18,14 +18,17 @@ std::map<std::string, CliCommand, std::less<>>& Registry() {
 std::string ExecutableDir(const char* argv0) {
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) exe = std::filesystem::absolute(argv0 ? argv0 : ".", ec);
+    if (ec)
+        exe = std::filesystem::absolute(argv0 ? argv0 : ".", ec);
     std::string dir = exe.parent_path().string();
-    if (dir.empty() || dir.back() != '/') dir += '/';
+    if (dir.empty() || dir.back() != '/')
+        dir += '/';
     return dir;
 }
 
 std::string WithFinalSlash(std::string dir) {
-    if (dir.empty() || dir.back() != '/') dir += '/';
+    if (dir.empty() || dir.back() != '/')
+        dir += '/';
     return dir;
 }
 
@@ -54,22 +57,26 @@ CliCommandRegistration::CliCommandRegistration(CliCommand command) {
 
 bool TakeFlag(std::vector<std::string>& args, std::string_view flag) {
     auto it = std::find(args.begin(), args.end(), flag);
-    if (it == args.end()) return false;
+    if (it == args.end())
+        return false;
     args.erase(it);
     return true;
 }
 
 std::optional<std::string> TakeOption(std::vector<std::string>& args, std::string_view option) {
     auto it = std::find(args.begin(), args.end(), option);
-    if (it == args.end()) return std::nullopt;
-    if (it + 1 == args.end()) throw CliUsageError(std::string(option) + " needs a value");
+    if (it == args.end())
+        return std::nullopt;
+    if (it + 1 == args.end())
+        throw CliUsageError(std::string(option) + " needs a value");
     std::string value = *(it + 1);
     args.erase(it, it + 2);
     return value;
 }
 
 void ExpectNoMoreArgs(const std::vector<std::string>& args) {
-    if (!args.empty()) throw CliUsageError("unexpected argument: " + args.front());
+    if (!args.empty())
+        throw CliUsageError("unexpected argument: " + args.front());
 }
 
 int RunCli(int argc, char** argv, std::ostream& out, std::ostream& err) {

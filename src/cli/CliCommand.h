@@ -35,7 +35,7 @@ struct CliCommand {
 };
 
 class CliUsageError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

@@ -14,7 +14,7 @@
 namespace kalv::cli {
 
 class CliForm {
-public:
+  public:
     CliForm(const CliInvocation& invocation, ConsoleAnswers answers = {})
         : CliForm(invocation.program_dir, invocation.err, std::move(answers)) {}
     CliForm(const std::string& program_dir, std::ostream& err, ConsoleAnswers answers = {})

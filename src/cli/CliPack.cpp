@@ -10,9 +10,11 @@ int RunPack(const CliInvocation& invocation) {
     ExpectNoMoreArgs(args);
     CliForm cli(invocation);
     cli.form.FormCreate();
-    if (cli.ExitCode() != kExitOk) return cli.ExitCode();
+    if (cli.ExitCode() != kExitOk)
+        return cli.ExitCode();
     cli.form.N8Click();
-    if (cli.ExitCode() != kExitOk) return cli.ExitCode();
+    if (cli.ExitCode() != kExitOk)
+        return cli.ExitCode();
     cli.form.N13Click();
     return cli.ExitCode();
 }

@@ -8,10 +8,14 @@ namespace {
 
 std::string_view AnswerText(Answer answer) {
     switch (answer) {
-    case Answer::Ok: return "OK";
-    case Answer::Cancel: return "Отмена";
-    case Answer::Yes: return "Да";
-    case Answer::No: return "Нет";
+        case Answer::Ok:
+            return "OK";
+        case Answer::Cancel:
+            return "Отмена";
+        case Answer::Yes:
+            return "Да";
+        case Answer::No:
+            return "Нет";
     }
     return "";
 }
@@ -22,7 +26,8 @@ ConsoleDialogs::ConsoleDialogs(std::ostream& err, ConsoleAnswers answers)
     : err_(err), answers_(std::move(answers)) {}
 
 void ConsoleDialogs::Line(std::string_view tag, std::string_view text) {
-    if (!tag.empty()) err_ << tag << ' ';
+    if (!tag.empty())
+        err_ << tag << ' ';
     err_ << Cp1251ToUtf8(text) << '\n';
     err_.flush();
 }
@@ -31,14 +36,20 @@ void ConsoleDialogs::Beep(BeepKind) {}
 
 void ConsoleDialogs::Message(MessageKind kind, std::string_view text, std::string_view) {
     switch (kind) {
-    case MessageKind::Plain: Line("", text); break;
-    case MessageKind::Information: Line("[информация]", text); break;
-    case MessageKind::Warning: Line("[предупреждение]", text); break;
-    case MessageKind::Error:
-    case MessageKind::StandardError:
-        ++errors_shown_;
-        Line("[ошибка]", text);
-        break;
+        case MessageKind::Plain:
+            Line("", text);
+            break;
+        case MessageKind::Information:
+            Line("[информация]", text);
+            break;
+        case MessageKind::Warning:
+            Line("[предупреждение]", text);
+            break;
+        case MessageKind::Error:
+        case MessageKind::StandardError:
+            ++errors_shown_;
+            Line("[ошибка]", text);
+            break;
     }
 }
 
@@ -62,8 +73,8 @@ Answer ConsoleDialogs::AskYesNoCancel(std::string_view text) {
 std::optional<std::string> ConsoleDialogs::InputBox(std::string_view caption,
                                                     std::string_view prompt,
                                                     std::string_view proposal) {
-    Line("[ввод]", std::string(caption) + ": " + std::string(prompt) + " [" +
-                       std::string(proposal) + "]");
+    Line("[ввод]",
+         std::string(caption) + ": " + std::string(prompt) + " [" + std::string(proposal) + "]");
     if (answers_.inputs.empty()) {
         err_ << "  -> " << AnswerText(Answer::Cancel) << '\n';
         return std::nullopt;

@@ -17,16 +17,16 @@
 namespace kalv {
 
 struct ConsoleAnswers {
-    Answer ok_cancel = Answer::Cancel;      // ConfirmOkCancel
-    Answer yes_no_cancel = Answer::Cancel;  // AskYesNoCancel
+    Answer ok_cancel = Answer::Cancel;          // ConfirmOkCancel
+    Answer yes_no_cancel = Answer::Cancel;      // AskYesNoCancel
     std::deque<Answer> yes_no_cancel_sequence;  // AskYesNoCancel in order, before yes_no_cancel
-    std::deque<std::string> inputs;         // input boxes, in order; windows-1251
-    std::optional<std::string> open_file;   // full path; windows-1251
+    std::deque<std::string> inputs;             // input boxes, in order; windows-1251
+    std::optional<std::string> open_file;       // full path; windows-1251
     std::optional<std::string> save_file;
 };
 
 class ConsoleDialogs : public Dialogs {
-public:
+  public:
     ConsoleDialogs(std::ostream& err, ConsoleAnswers answers);
 
     void Beep(BeepKind kind) override;
@@ -42,7 +42,7 @@ public:
     int ErrorsShown() const { return errors_shown_; }
     ConsoleAnswers& answers() { return answers_; }
 
-private:
+  private:
     void Line(std::string_view tag, std::string_view text);
     bool FileDialog(std::string_view tag, FileDialogState& state,
                     const std::optional<std::string>& answer);

@@ -32,31 +32,40 @@ struct SampleGroup {
 
 const std::vector<SampleGroup>& SampleGroups() {
     static const std::vector<SampleGroup> groups = {
-        {1, "Компьютеры и комплектующие",
-         {{1, "Системные блоки",
+        {1,
+         "Компьютеры и комплектующие",
+         {{1,
+           "Системные блоки",
            {{"Системный блок «Офис-3000»", "шт", 25400, "Гарантия 12 мес.",
              "Процессор 4 ядра, 3,2 ГГц; ОЗУ 8 ГБ; SSD 256 ГБ.\r\nСборка и проверка — 1 день."},
             {"Системный блок «Игровой-7»", "шт", 78950.5, "Гарантия 24 мес.",
              "Процессор 8 ядер; ОЗУ 32 ГБ; видеокарта 8 ГБ."}}},
-          {2, "Мониторы",
+          {2,
+           "Мониторы",
            {{"Монитор 24\" IPS", "шт", 12990, "", ""},
             {"Монитор 27\" 2K", "шт", 21490, "Под заказ, 3 дня", ""}}},
-          {3, "Кабели и переходники",
+          {3,
+           "Кабели и переходники",
            {{"Кабель HDMI 1,5 м", "шт", 12.5, "", ""},
             {"Кабель витая пара cat.5e", "м", 18.75, "Отрез любой длины",
              "Продаётся от 1 метра. Обжим разъёмов — отдельная услуга."},
             {"Переходник USB-C / USB-A", "шт", 149.9, "", ""}}}}},
-        {2, "Услуги",
-         {{1, "Ремонт и обслуживание",
+        {2,
+         "Услуги",
+         {{1,
+           "Ремонт и обслуживание",
            {{"Диагностика компьютера", "услуга", 500, "Бесплатно при ремонте", ""},
             {"Установка операционной системы", "услуга", 1250, "",
              "Установка, драйверы и обновления. Лицензия оплачивается отдельно."},
             {"Чистка от пыли с заменой термопасты", "услуга", 1250, "", ""}}},
-          {2, "Выезд мастера",
+          {2,
+           "Выезд мастера",
            {{"Выезд в пределах города", "выезд", 700, "", ""},
             {"Час работы на выезде", "час", 1100, "Первый час — полностью", ""}}}}},
-        {3, "Канцелярские товары",
-         {{1, "Бумага",
+        {3,
+         "Канцелярские товары",
+         {{1,
+           "Бумага",
            {{"Бумага офисная А4, 500 листов", "пачка", 389.9, "Плотность 80 г/кв.м", ""},
             {"Бумага офисная А3, 500 листов", "пачка", 799, "", ""}}},
           {2, "Папки и файлы", {}}}},
@@ -65,7 +74,9 @@ const std::vector<SampleGroup>& SampleGroups() {
     return groups;
 }
 
-std::string W(const char* utf8) { return Utf8ToCp1251(utf8); }
+std::string W(const char* utf8) {
+    return Utf8ToCp1251(utf8);
+}
 
 // A name typed into the current row of a grid and stored.
 void TypeName(dbase::Table& table, const char* name) {
@@ -80,10 +91,12 @@ bool EnterSampleCatalogue(TForm1& form, ConsoleDialogs& dialogs) {
     const auto ok = [&] { return dialogs.ErrorsShown() == 0; };
     form.N8Click();
     for (const SampleGroup& group : SampleGroups()) {
-        if (!ok()) return false;
+        if (!ok())
+            return false;
         dialogs.answers().inputs.push_back(std::to_string(group.code));
         form.N4Click();  // the group and its first subgroup, both "???"
-        if (!ok()) return false;
+        if (!ok())
+            return false;
         form.RunTableAction([&] { TypeName(form.Table1, group.name); });
         if (group.subgroups.empty()) {
             // A group without subgroups: its first subgroup deleted from the subgroups grid.
@@ -112,10 +125,12 @@ bool EnterSampleCatalogue(TForm1& form, ConsoleDialogs& dialogs) {
                     form.Table3.Post();
                 }
             });
-            if (!ok()) return false;
+            if (!ok())
+                return false;
         }
     }
-    if (!ok()) return false;
+    if (!ok())
+        return false;
     form.N13Click();  // the deleted subgroup leaves the files
     form.N9Click();
     return ok();

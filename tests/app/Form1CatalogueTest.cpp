@@ -17,7 +17,7 @@ namespace kalv::test {
 namespace {
 
 class Form1CatalogueTest : public ::testing::Test {
-protected:
+  protected:
     explicit Form1CatalogueTest(bool make_tables = true) {
         if (make_tables) {
             std::filesystem::create_directory(dir / "data");
@@ -59,8 +59,8 @@ protected:
 
 TEST_F(Form1CatalogueTest, CreationOpensTheTablesReadOnlyOnTheirFirstRecordsAndLinksThem) {
     Seed();
-    form = std::make_unique<TForm1>(
-        FormPorts{dialogs, clock, FixedRegionalSettings(), &starter}, dir.dir());
+    form = std::make_unique<TForm1>(FormPorts{dialogs, clock, FixedRegionalSettings(), &starter},
+                                    dir.dir());
     form->FormCreate();
     EXPECT_EQ(dialogs.Transcript(), Lines{});
     EXPECT_FALSE(form->EditMode());
@@ -77,7 +77,7 @@ TEST_F(Form1CatalogueTest, CreationOpensTheTablesReadOnlyOnTheirFirstRecordsAndL
 }
 
 class Form1WithoutTablesTest : public Form1CatalogueTest {
-protected:
+  protected:
     Form1WithoutTablesTest() : Form1CatalogueTest(false) {}
 };
 

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "catalogue/EMyInvalid.h"
 #include "catalogue/CatalogueFixture.h"
+#include "catalogue/EMyInvalid.h"
 #include "catalogue/EditMode.h"
 #include "util/CodePage.h"
 
@@ -44,8 +44,7 @@ TEST_F(AddCommandsTest, GroupCodeProposalIsTheLastCodePlusOne) {
         dialogs.ClearTranscript();
         dialogs.CancelInput();
         EXPECT_EQ(AddGroup(c), CatalogueGrid::kNone);
-        EXPECT_EQ(dialogs.Transcript(),
-                  (Lines{Input("Новая Группа", k.proposal, "cancel")}));
+        EXPECT_EQ(dialogs.Transcript(), (Lines{Input("Новая Группа", k.proposal, "cancel")}));
         // Cancel leaves the last group current.
         if (!k.existing.empty()) {
             EXPECT_EQ(c.Table1.GetText("CODE"),
@@ -76,8 +75,9 @@ TEST_F(AddCommandsTest, GroupTextThatIsNotANumberIsRefusedWithItsTextQuoted) {
         const char* typed;
         const char* quoted;
     };
-    const Case cases[] = {{"x7", "x7"}, {"", ""}, {"   ", ""}, {" 7x ", "7x"},
-                          {"2147483648", "2147483648"}, {"1.5", "1.5"}};
+    const Case cases[] = {
+        {"x7", "x7"},  {"", ""}, {"   ", ""}, {" 7x ", "7x"}, {"2147483648", "2147483648"},
+        {"1.5", "1.5"}};
     OpenCatalogue();
     SeedGroup(1);
     for (const Case& k : cases) {
@@ -115,8 +115,7 @@ TEST_F(AddCommandsTest, SubgroupProposalAndCodeInUse) {
     EXPECT_EQ(AddSubgroup(*catalogue), CatalogueGrid::kNone);
     EXPECT_EQ(dialogs.Transcript(),
               (Lines{Input("Новая ПодГруппа", "1", "\"\""), "error: Бестолочь! Это=\"\" НЕ число !",
-                     Input("Новая ПодГруппа", "1", "\"1\""),
-                     Input("Новая ПодГруппа", "2", "\"4\""),
+                     Input("Новая ПодГруппа", "1", "\"1\""), Input("Новая ПодГруппа", "2", "\"4\""),
                      Input("Новая ПодГруппа", "5", "\"1\""),
                      "error: Бестолочь! Такая ПодГруппа=\"1\" УЖЕ ЕСТЬ !"}));
     EXPECT_EQ(Column(catalogue->Table2, "IDTHIS"), (Lines{"30001", "30004"}));

@@ -10,8 +10,8 @@
 
 #include <cstdint>
 #include <map>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,7 +39,7 @@ struct RawValue {
 };
 
 class CatalogueFixture : public ::testing::Test {
-protected:
+  protected:
     CatalogueFixture() { CreateCatalogueTables(dir.dir()); }
 
     // Opens the catalogue as the form does at start: tables open, first records, linked.
@@ -72,7 +72,8 @@ protected:
         t.SetInteger("CODE", code);
         t.SetText("NAME", name);
         t.SetFloat("CENA", price);
-        if (!memo.empty()) t.SetText("INFO", memo);
+        if (!memo.empty())
+            t.SetText("INFO", memo);
         t.Post();
     }
 
@@ -117,7 +118,7 @@ protected:
     std::string label1_caption;
     std::unique_ptr<Catalogue> catalogue;
 
-private:
+  private:
     void SeedByCommand(dbase::Table& t, std::int32_t code, const std::string& name) {
         catalogue->InsertByCommand = true;
         t.Append();

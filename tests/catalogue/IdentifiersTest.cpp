@@ -40,8 +40,8 @@ TEST(MakeItemId, PaddedToNineAndSixCharacters) {
         {0, 0, "000000000000000"},
         {999999, 999999999, "999999999999999"},
         {1234567, 120003, "0001200031234567"},  // seven digits: 16 characters, not cut
-        {5, 1234567890, "1234567890000005"},     // ten-digit subgroup identifier, not cut
-        {-5, 120003, "0001200030000-5"},         // zeros in front of the minus sign
+        {5, 1234567890, "1234567890000005"},    // ten-digit subgroup identifier, not cut
+        {-5, 120003, "0001200030000-5"},        // zeros in front of the minus sign
         {3, -7, "0000000-7000003"},
         {INT32_MIN, INT32_MIN, "-2147483648-2147483648"},
     };

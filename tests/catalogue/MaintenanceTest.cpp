@@ -15,7 +15,7 @@ namespace kalv::test {
 namespace {
 
 class MaintenanceTest : public CatalogueFixture {
-protected:
+  protected:
     // Groups 1 and 2, each with subgroups 1 and 2 of items 1 to 3; group 2, subgroup 2, item 2
     // current.
     void SetUp() override {
@@ -133,12 +133,14 @@ TEST_F(MaintenanceTest, APackRefusedByTheEngineNamesTheTableAndTheOthersGoOn) {
 
 // A second process that holds a table open (as another program would) until it goes.
 class TableHolder {
-public:
+  public:
     TableHolder(const std::string& directory, const std::string& file) {
         int ready[2];
-        if (pipe(ready) != 0) throw std::runtime_error("pipe");
+        if (pipe(ready) != 0)
+            throw std::runtime_error("pipe");
         pid_ = fork();
-        if (pid_ < 0) throw std::runtime_error("fork");
+        if (pid_ < 0)
+            throw std::runtime_error("fork");
         if (pid_ == 0) {
             alarm(60);  // never outlives a test that went wrong
             dbase::Table held;
@@ -154,14 +156,15 @@ public:
         char byte = 0;
         const bool opened = read(ready[0], &byte, 1) == 1;
         close(ready[0]);
-        if (!opened) throw std::runtime_error("the second process could not open the table");
+        if (!opened)
+            throw std::runtime_error("the second process could not open the table");
     }
     ~TableHolder() {
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
     }
 
-private:
+  private:
     pid_t pid_ = -1;
 };
 

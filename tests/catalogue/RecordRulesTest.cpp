@@ -134,7 +134,7 @@ TEST_F(RecordRulesTest, SubgroupPostedWithCode10005UnderGroup12ShowsUnderGroup13
 
 // Three subgroups of two items each under group 1, and group 2 with one subgroup and item.
 class CascadeTest : public CatalogueFixture {
-protected:
+  protected:
     void SetUp() override {
         OpenCatalogue();
         SeedGroup(1);

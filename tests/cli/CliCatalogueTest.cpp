@@ -31,7 +31,8 @@ CliRun RunCliWith(std::vector<std::string> args) {
 std::map<std::string, std::string> FilesUnder(const std::filesystem::path& dir) {
     std::map<std::string, std::string> files;
     for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
-        if (e.is_regular_file()) files[e.path().string()] = ReadFile(e.path());
+        if (e.is_regular_file())
+            files[e.path().string()] = ReadFile(e.path());
     return files;
 }
 
@@ -44,7 +45,8 @@ TEST(CliInit, MakesEmptyTablesInTheDataDirectoryAndNeverOverwrites) {
     const auto before = FilesUnder(dir.path());
     for (const char* variant : {"", "--sample"}) {
         std::vector<std::string> args{"--program-dir", dir.dir(), "init"};
-        if (*variant) args.push_back(variant);
+        if (*variant)
+            args.push_back(variant);
         CliRun again = RunCliWith(args);
         EXPECT_EQ(again.code, 1);
         EXPECT_NE(again.err.find("already exists"), std::string::npos) << again.err;
@@ -72,10 +74,11 @@ TEST(CliInit, TheAliasOfDatabasesIniIsUsed) {
 
 TEST(CliCommands, UsageErrorsExitTwo) {
     TempDir dir;
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{}, {"--program-dir"}, {"--program-dir", dir.dir(), "frobnicate"},
-          {"--program-dir", dir.dir(), "init", "--sampel"},
-          {"--program-dir", dir.dir(), "pack", "now"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{},
+                                                 {"--program-dir"},
+                                                 {"--program-dir", dir.dir(), "frobnicate"},
+                                                 {"--program-dir", dir.dir(), "init", "--sampel"},
+                                                 {"--program-dir", dir.dir(), "pack", "now"}}) {
         CliRun run = RunCliWith(args);
         EXPECT_EQ(run.code, 2) << run.err;
         EXPECT_NE(run.err.find("usage"), std::string::npos) << run.err;
@@ -115,7 +118,8 @@ TEST(ConsoleDialogs, BoxesAreLinesInUtf8AndQuestionsTakeThePreparedAnswers) {
     EXPECT_EQ(dialogs.ErrorsShown(), 2);
     EXPECT_EQ(dialogs.ConfirmOkCancel("Удалить?"_w), Answer::Ok);
     EXPECT_EQ(dialogs.AskYesNoCancel("Да?"_w), Answer::Cancel);
-    EXPECT_EQ(dialogs.InputBox("Новая Группа"_w, "Введите код"_w, "1"), std::optional<std::string>("7"));
+    EXPECT_EQ(dialogs.InputBox("Новая Группа"_w, "Введите код"_w, "1"),
+              std::optional<std::string>("7"));
     EXPECT_EQ(dialogs.InputBox("Новая Группа"_w, "Введите код"_w, "1"), std::nullopt);
     FileDialogState save;
     save.title = "Сохранить"_w;

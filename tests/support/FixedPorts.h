@@ -8,7 +8,7 @@
 namespace kalv::test {
 
 class FixedClock : public Clock {
-public:
+  public:
     Date Today() const override { return today; }
     Date today{2024, 3, 5};
 };
