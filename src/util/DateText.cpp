@@ -1,6 +1,7 @@
 #include "util/DateText.h"
 
 #include <cctype>
+#include <cstdio>
 #include <vector>
 
 namespace kalv {
@@ -33,10 +34,16 @@ std::vector<Piece> SplitPattern(const RegionalSettings& settings) {
     return pieces;
 }
 
-std::string Padded(int value, int width) {
-    std::string s = std::to_string(value);
-    while (static_cast<int>(s.size()) < width) s.insert(s.begin(), '0');
-    return s;
+// Appends value in decimal with at least width digits.
+void AppendPadded(std::string& out, int value, int width) {
+    char buffer[12];
+    int n = 0;
+    do {
+        buffer[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value > 0 && n < 11);
+    while (n < width) buffer[n++] = '0';
+    while (n > 0) out += buffer[--n];
 }
 
 bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
@@ -53,15 +60,22 @@ bool IsValidDate(const Date& date) {
 std::string FormatShortDate(const Date& date, const RegionalSettings& settings) {
     if (date.IsEmpty()) return {};
     std::string out;
-    for (const Piece& piece : SplitPattern(settings)) {
-        switch (piece.part) {
-            case 'd': out += Padded(date.day, piece.count >= 2 ? 2 : 1); break;
-            case 'M': out += Padded(date.month, piece.count >= 2 ? 2 : 1); break;
-            case 'y':
-                out += piece.count >= 3 ? Padded(date.year, 4) : Padded(date.year % 100, 2);
+    out.reserve(16);
+    const std::string& p = settings.short_date_format;
+    for (std::size_t i = 0; i < p.size();) {
+        const char c = p[i];
+        std::size_t j = i;
+        while (j < p.size() && p[j] == c) ++j;
+        const int count = static_cast<int>(j - i);
+        switch (c) {
+            case 'd': AppendPadded(out, date.day, count >= 2 ? 2 : 1); break;
+            case 'M': AppendPadded(out, date.month, count >= 2 ? 2 : 1); break;
+            case 'y': AppendPadded(out, count >= 3 ? date.year : date.year % 100, count >= 3 ? 4 : 2); break;
+            default:
+                out.append(static_cast<std::size_t>(count), c == '/' ? settings.date_separator : c);
                 break;
-            default: out += piece.literal; break;
         }
+        i = j;
     }
     return out;
 }

@@ -3,18 +3,31 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "util/DateText.h"
 
 namespace kalv::dbase {
 
+namespace {
+constexpr std::uint64_t kEightBlanks = 0x2020202020202020ull;
+std::uint64_t Word(const char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+}  // namespace
+
+// Stored values are mostly padding: skip blanks eight at a time.
 std::string_view TrimBlanksRight(std::string_view s) {
+    while (s.size() >= 8 && Word(s.data() + s.size() - 8) == kEightBlanks) s.remove_suffix(8);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.remove_suffix(1);
     return s;
 }
 
 std::string_view TrimBlanks(std::string_view s) {
     s = TrimBlanksRight(s);
+    while (s.size() >= 8 && Word(s.data()) == kEightBlanks) s.remove_prefix(8);
     while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
     return s;
 }
@@ -23,14 +36,22 @@ std::optional<double> ParseStoredNumber(std::string_view raw, bool* bad) {
     if (bad != nullptr) *bad = false;
     raw = TrimBlanks(raw);
     if (raw.empty() || raw.front() == '*') return std::nullopt;
+    // Whole numbers (most stored values) without the floating-point parser.
+    if (raw.size() <= 15) {
+        std::size_t i = raw.front() == '-' ? 1 : 0;
+        std::int64_t whole = 0;
+        while (i < raw.size() && raw[i] >= '0' && raw[i] <= '9') whole = whole * 10 + (raw[i++] - '0');
+        if (i == raw.size() && (raw.front() != '-' || raw.size() > 1))
+            return static_cast<double>(raw.front() == '-' ? -whole : whole);
+    }
     if (raw.front() == '+') raw.remove_prefix(1);
     double value = 0;
     const auto [end, ec] = std::from_chars(raw.data(), raw.data() + raw.size(), value);
     if (ec != std::errc() || end != raw.data() + raw.size()) {
         // "-.5" and ".5" are written by some programs.
         std::string fixed(raw);
-        if (!fixed.empty() && fixed.front() == '.') fixed.insert(0, "0");
-        if (fixed.size() > 1 && fixed[0] == '-' && fixed[1] == '.') fixed.insert(1, "0");
+        if (!fixed.empty() && fixed.front() == '.') fixed.insert(fixed.begin(), '0');
+        if (fixed.size() > 1 && fixed[0] == '-' && fixed[1] == '.') fixed.insert(fixed.begin() + 1, '0');
         const auto r = std::from_chars(fixed.data(), fixed.data() + fixed.size(), value);
         if (r.ec != std::errc() || r.ptr != fixed.data() + fixed.size() || !std::isfinite(value)) {
             if (bad != nullptr) *bad = true;
@@ -64,7 +85,10 @@ std::optional<std::string> FormatNumber(double value, int length, int decimals) 
 
 std::optional<std::string> FormatInteger(std::int64_t value, int length, int decimals) {
     std::string s = std::to_string(value);
-    if (decimals > 0) s += "." + std::string(static_cast<std::size_t>(decimals), '0');
+    if (decimals > 0) {
+        s += '.';
+        s.append(static_cast<std::size_t>(decimals), '0');
+    }
     return RightAligned(std::move(s), length);
 }
 
@@ -82,22 +106,28 @@ std::optional<double> ParseTypedNumber(std::string_view text, char decimal_separ
 }
 
 std::string NumberText(std::string_view raw, char decimal_separator) {
-    std::string s(TrimBlanks(raw));
-    if (s.empty() || s.front() == '*') return {};
-    const auto point = s.find('.');
-    if (point != std::string::npos && s.find_first_of("eE") == std::string::npos) {
-        while (s.size() > point + 1 && s.back() == '0') s.pop_back();
-        if (s.size() == point + 1) s.pop_back();
-        if (s.empty() || s == "-") s = "0";
-        if (s == "-0") s = "0";
-        const auto p = s.find('.');
-        if (p != std::string::npos) {
-            if (p == 0) s.insert(0, "0");
-            else if (p == 1 && s[0] == '-') s.insert(1, "0");
-        }
+    std::string_view v = TrimBlanks(raw);
+    if (v.empty() || v.front() == '*') return {};
+    const auto point = v.find('.');
+    if (point == std::string_view::npos) return std::string(v);
+    if (v.find_first_of("eE") != std::string_view::npos) {
+        std::string s(v);
+        s[point] = decimal_separator;
+        return s;
     }
-    for (char& c : s)
-        if (c == '.') c = decimal_separator;
+    // Drop the trailing zeros of the fraction, and the point when nothing is left after it.
+    while (v.size() > point + 1 && v.back() == '0') v.remove_suffix(1);
+    if (v.size() == point + 1) v.remove_suffix(1);
+    const bool negative = !v.empty() && v.front() == '-';
+    const std::string_view digits = negative ? v.substr(1) : v;
+    if (digits.empty() || digits.find_first_not_of("0.") == std::string_view::npos) return "0";
+    std::string s;
+    s.reserve(v.size() + 2);
+    if (negative) s += '-';
+    if (digits.front() == '.') s += '0';
+    s += digits;
+    const auto p = s.find('.');
+    if (p != std::string::npos) s[p] = decimal_separator;
     return s;
 }
 

@@ -28,11 +28,13 @@ void TableImpl::RequireClosed() const {
 }
 
 void TableImpl::NotifyData() {
+    if (sources_.empty()) return;
     const auto sources = sources_;
     for (DataSource* s : sources) s->NotifyDataChange();
 }
 
 void TableImpl::NotifyVisible() {
+    if (sources_.empty()) return;
     const auto sources = sources_;
     for (DataSource* s : sources) s->NotifyVisibleSetChanged();
 }
@@ -290,6 +292,12 @@ void Table::Next() {
     if (t.row_ + 1 < t.end_) {
         ++t.row_;
         t.bof_ = t.eof_ = false;
+        // A walk reads records far apart in memory: ask early for the one a few rows ahead.
+        if (t.row_ + 6 < t.end_) {
+            const std::size_t length = t.dbf_->RecordLength();
+            const char* ahead = t.dbf_->Record(t.tag_.Order().At(t.row_ + 6));
+            for (std::size_t line = 0; line < length; line += 64) __builtin_prefetch(ahead + line);
+        }
         t.NotifyData();
     } else {
         t.eof_ = true;

@@ -1,5 +1,6 @@
 // Field reads and writes of Table: conversions between the stored bytes and integers, floating
 // values and texts (windows-1251; DOS Russian tables are converted here).
+#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -10,11 +11,26 @@
 
 namespace kalv::dbase {
 
+namespace {
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const unsigned char x = static_cast<unsigned char>(a[i]);
+        const unsigned char y = static_cast<unsigned char>(b[i]);
+        if (x != y && std::toupper(x) != std::toupper(y)) return false;
+    }
+    return true;
+}
+}  // namespace
+
 int TableImpl::FieldIndex(std::string_view name) const {
     RequireOpen();
-    const auto it = field_index_.find(UpperName(name));
-    if (it == field_index_.end()) throw EngineError(ErrorCode::kFieldNotFound, dbf_->Path(), std::string(name));
-    return it->second;
+    // Tables have few fields: a scan without allocation beats hashing; exact names first.
+    for (std::size_t i = 0; i < infos_.size(); ++i)
+        if (infos_[i].name == name) return static_cast<int>(i);
+    for (std::size_t i = 0; i < infos_.size(); ++i)
+        if (SameName(infos_[i].name, name)) return static_cast<int>(i);
+    throw EngineError(ErrorCode::kFieldNotFound, dbf_->Path(), std::string(name));
 }
 
 const char* TableImpl::CurrentRecord() const {
