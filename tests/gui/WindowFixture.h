@@ -17,6 +17,7 @@
 #include "gui/MainWindow.h"
 #include "gui/QtText.h"
 #include "platform/dbase/Database.h"
+#include "support/FixedPorts.h"
 #include "support/RecordingStarter.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
@@ -24,18 +25,7 @@
 
 namespace kalv::test {
 
-class FixedClock : public Clock {
-public:
-    Date Today() const override { return {2024, 3, 5}; }
-};
-
-inline RegionalSettings FixedRegional() {
-    RegionalSettings r;
-    r.decimal_separator = ',';
-    r.short_date_format = "dd.MM.yyyy";
-    r.date_separator = '.';
-    return r;
-}
+inline RegionalSettings FixedRegional() { return FixedRegionalSettings(); }
 
 inline QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 
