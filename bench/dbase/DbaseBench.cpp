@@ -31,6 +31,17 @@ double TimeCommand(const std::string& command) {
     return Now() - start;
 }
 
+// The data, made in a child so that its memory does not count here.
+void GenerateInChild(const std::string& path, int subgroups, int per) {
+    if (const pid_t child = fork(); child == 0) {
+        kalv::bench::GenerateItems(path, subgroups, per);
+        _exit(0);
+    } else {
+        int status = 0;
+        waitpid(child, &status, 0);
+    }
+}
+
 void Report(const char* what, double value, const char* unit, const char* target) {
     std::printf("%-52s %12.3f %-3s  (target %s)\n", what, value, unit, target);
 }
@@ -48,15 +59,8 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dir);
     const std::string path = dir + "LDEV.DBF";
 
-    // The data, made in a child so that its memory does not count here.
     double start = Now();
-    if (const pid_t child = fork(); child == 0) {
-        kalv::bench::GenerateItems(path, subgroups, per);
-        _exit(0);
-    } else {
-        int status = 0;
-        waitpid(child, &status, 0);
-    }
+    GenerateInChild(path, subgroups, per);
     const auto file_size = std::filesystem::file_size(path);
     std::printf("generated %d records in %d subgroups: %.1f MB table, %.1f MB memo, in %.2f s\n", per * subgroups,
                 subgroups, file_size / 1e6, std::filesystem::file_size(dir + "LDEV.DBT") / 1e6, Now() - start);
@@ -161,13 +165,7 @@ int main(int argc, char** argv) {
                 peak / static_cast<double>(file_size), file_size / 1e6);
 
     // dbfread on a fresh copy of the original data.
-    if (const pid_t child = fork(); child == 0) {
-        kalv::bench::GenerateItems(path, subgroups, per);
-        _exit(0);
-    } else {
-        int status = 0;
-        waitpid(child, &status, 0);
-    }
+    GenerateInChild(path, subgroups, per);
     const double dbfread = TimeCommand(
         "/usr/bin/python3 -c \"import dbfread,sys; n=sum(1 for r in dbfread.DBF(sys.argv[1], encoding='cp1251')); "
         "print('  dbfread records:', n)\" '" + path + "'");
