@@ -146,12 +146,27 @@ TEST_F(AddCommandsTest, SubgroupCode10005UnderGroup12LandsUnderGroup13) {
     OpenCatalogue();
     SeedGroup(12);
     SeedGroup(13);
+    SeedSubgroup(5, "own");
     catalogue->Table1.First();
+    // The search for a code in use looks only within group 12's range.
     dialogs.AnswerInput("10005");
-    AddSubgroup(*catalogue);
+    EXPECT_EQ(AddSubgroup(*catalogue), CatalogueGrid::kDBGrid2);
     EXPECT_EQ(Column(catalogue->Table2, "IDTHIS"), Lines{});
     catalogue->Table1.Next();
-    EXPECT_EQ(Column(catalogue->Table2, "IDTHIS"), (Lines{"130005"}));
+    EXPECT_EQ(Column(catalogue->Table2, "IDTHIS"), (Lines{"130005", "130005"}));
+    EXPECT_EQ(Column(catalogue->Table2, "NAME"), (Lines{"own", "???"}));
+}
+
+TEST_F(AddCommandsTest, CancelledSubgroupInputLeavesTheLastSubgroupCurrent) {
+    OpenCatalogue();
+    SeedGroup(4);
+    for (int code : {1, 3, 8}) SeedSubgroup(code);
+    catalogue->Table2.First();
+    dialogs.CancelInput();
+    EXPECT_EQ(AddSubgroup(*catalogue), CatalogueGrid::kNone);
+    EXPECT_EQ(dialogs.Transcript(), (Lines{Input("Новая ПодГруппа", "9", "cancel")}));
+    EXPECT_EQ(catalogue->Table2.GetInteger("IDTHIS"), 40008);
+    EXPECT_EQ(RecordsInFile("LSTOP.DBF"), 3u);
 }
 
 TEST_F(AddCommandsTest, ItemCopyTakesTheNextCodeAndEverythingButTheMemo) {
