@@ -22,12 +22,14 @@ using kalv::dbase::Table;
 namespace {
 
 double Now() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 double TimeCommand(const std::string& command) {
     const double start = Now();
-    if (std::system(command.c_str()) != 0) std::printf("  (command failed: %s)\n", command.c_str());
+    if (std::system(command.c_str()) != 0)
+        std::printf("  (command failed: %s)\n", command.c_str());
     return Now() - start;
 }
 
@@ -62,8 +64,9 @@ int main(int argc, char** argv) {
     double start = Now();
     GenerateInChild(path, subgroups, per);
     const auto file_size = std::filesystem::file_size(path);
-    std::printf("generated %d records in %d subgroups: %.1f MB table, %.1f MB memo, in %.2f s\n", per * subgroups,
-                subgroups, file_size / 1e6, std::filesystem::file_size(dir + "LDEV.DBT") / 1e6, Now() - start);
+    std::printf("generated %d records in %d subgroups: %.1f MB table, %.1f MB memo, in %.2f s\n",
+                per * subgroups, subgroups, file_size / 1e6,
+                std::filesystem::file_size(dir + "LDEV.DBT") / 1e6, Now() - start);
 
     const double cat_time = TimeCommand("cat '" + path + "' > /dev/null");
     const double cat_time2 = TimeCommand("cat '" + path + "' > /dev/null");  // warm
@@ -87,8 +90,10 @@ int main(int argc, char** argv) {
         t.SetRange(ItemId(s, 0), ItemId(s, 999999));
         for (; !t.Eof(); t.Next()) walked += static_cast<std::size_t>(t.GetInteger("CODE") > 0);
     }
-    Report("SetRange to a subgroup + walk its records (CODE read)", (Now() - start) / rounds * 1e6, "us", "< 50 us");
-    if (walked != static_cast<std::size_t>(rounds) * static_cast<std::size_t>(per)) std::printf("  walked %zu records!\n", walked);
+    Report("SetRange to a subgroup + walk its records (CODE read)", (Now() - start) / rounds * 1e6,
+           "us", "< 50 us");
+    if (walked != static_cast<std::size_t>(rounds) * static_cast<std::size_t>(per))
+        std::printf("  walked %zu records!\n", walked);
 
     t.Close();
     t.Open();
@@ -96,9 +101,11 @@ int main(int argc, char** argv) {
     const int finds = 200000;
     int found = 0;
     start = Now();
-    for (int i = 0; i < finds; ++i) found += t.FindKey(ItemId(SubgroupId(pick_sub(random)), pick_code(random))) ? 1 : 0;
+    for (int i = 0; i < finds; ++i)
+        found += t.FindKey(ItemId(SubgroupId(pick_sub(random)), pick_code(random))) ? 1 : 0;
     Report("FindKey (text key, whole table)", (Now() - start) / finds * 1e6, "us", "< 5 us");
-    if (found != finds) std::printf("  found only %d of %d\n", found, finds);
+    if (found != finds)
+        std::printf("  found only %d of %d\n", found, finds);
 
     const int appends = 100000;
     start = Now();
@@ -124,17 +131,20 @@ int main(int argc, char** argv) {
     start = Now();
     for (t.First(); !t.Eof(); t.Next(), ++records)
         for (const auto& f : t.Fields())
-            if (f.type != 'M') bytes += t.GetText(f.name).size();
+            if (f.type != 'M')
+                bytes += t.GetText(f.name).size();
     const double read_all = Now() - start;
-    Report("read every record, every non-memo field as text", read_all, "s", ">= 20x faster than dbfread");
+    Report("read every record, every non-memo field as text", read_all, "s",
+           ">= 20x faster than dbfread");
     start = Now();
     std::size_t codes = 0;
     for (t.First(); !t.Eof(); t.Next()) codes += static_cast<std::size_t>(t.GetInteger("CODE"));
     const double read_one = Now() - start;
     Report("read every record, one field (CODE as integer)", read_one, "s", "< 2x cat");
     Report("cat of the same file", cat_now, "s", "");
-    std::printf("  ratio to cat: every field %.2fx, one field %.2fx (%zu records, %zu bytes of text)\n", read_all / cat_now,
-                read_one / cat_now, records, bytes);
+    std::printf(
+        "  ratio to cat: every field %.2fx, one field %.2fx (%zu records, %zu bytes of text)\n",
+        read_all / cat_now, read_one / cat_now, records, bytes);
     t.Close();
 
     // Pack with 10 % deleted.
@@ -155,20 +165,24 @@ int main(int argc, char** argv) {
     start = Now();
     const auto code = t.Pack();
     Report("pack with about 10 % deleted (fsync included)", Now() - start, "s", "< 3 s");
-    if (code != 0) std::printf("  pack failed: %u\n", code);
+    if (code != 0)
+        std::printf("  pack failed: %u\n", code);
     t.Close();
 
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     const double peak = static_cast<double>(usage.ru_maxrss) * 1024.0;
-    std::printf("%-52s %12.1f MB   (%.2fx the table's %.1f MB; target < 1.5x)\n", "peak memory (max RSS)", peak / 1e6,
-                peak / static_cast<double>(file_size), file_size / 1e6);
+    std::printf("%-52s %12.1f MB   (%.2fx the table's %.1f MB; target < 1.5x)\n",
+                "peak memory (max RSS)", peak / 1e6, peak / static_cast<double>(file_size),
+                file_size / 1e6);
 
     // dbfread on a fresh copy of the original data.
     GenerateInChild(path, subgroups, per);
     const double dbfread = TimeCommand(
-        "/usr/bin/python3 -c \"import dbfread,sys; n=sum(1 for r in dbfread.DBF(sys.argv[1], encoding='cp1251')); "
-        "print('  dbfread records:', n)\" '" + path + "'");
+        "/usr/bin/python3 -c \"import dbfread,sys; n=sum(1 for r in dbfread.DBF(sys.argv[1], "
+        "encoding='cp1251')); "
+        "print('  dbfread records:', n)\" '" +
+        path + "'");
     Report("python3-dbfread reading the same table", dbfread, "s", "engine >= 20x faster");
     std::printf("  engine (every field) is %.1fx faster than dbfread\n", dbfread / read_all);
     return 0;

@@ -17,11 +17,14 @@ std::string ItemId(int subgroup_id, int code) {
     return buffer;
 }
 
-int SubgroupId(int index) { return (index / 100 + 1) * 10000 + index % 100 + 1; }
+int SubgroupId(int index) {
+    return (index / 100 + 1) * 10000 + index % 100 + 1;
+}
 
 namespace {
 void Put(std::string& record, std::size_t& at, std::string value, std::size_t length, bool right) {
-    if (value.size() > length) value.resize(length);
+    if (value.size() > length)
+        value.resize(length);
     const std::string pad(length - value.size(), ' ');
     record.replace(at, length, right ? pad + value : value + pad);
     at += length;
@@ -45,7 +48,8 @@ void GenerateItems(const std::string& path, int subgroups, int per_subgroup) {
                         {"INFO", 'M', 10, 0}},
                        {"IDTHIS"}});
     const std::size_t record_length = 1 + 10 + 64 + 20 + 8 + 64 + 8 + 16 + 11 + 10 + 10;
-    const std::size_t count = static_cast<std::size_t>(subgroups) * static_cast<std::size_t>(per_subgroup);
+    const std::size_t count =
+        static_cast<std::size_t>(subgroups) * static_cast<std::size_t>(per_subgroup);
     std::vector<std::uint32_t> order(count);
     for (std::size_t i = 0; i < count; ++i) order[i] = static_cast<std::uint32_t>(i);
     std::mt19937 random(42);
@@ -53,7 +57,8 @@ void GenerateItems(const std::string& path, int subgroups, int per_subgroup) {
 
     std::FILE* dbf = std::fopen(path.c_str(), "r+b");
     std::FILE* dbt = std::fopen(memo_path.c_str(), "r+b");
-    if (dbf == nullptr || dbt == nullptr) throw std::runtime_error("cannot open the generated files");
+    if (dbf == nullptr || dbt == nullptr)
+        throw std::runtime_error("cannot open the generated files");
     const std::size_t header_length = 32 + 32 * 10 + 1;
     std::fseek(dbf, static_cast<long>(header_length), SEEK_SET);
     std::fseek(dbt, 512, SEEK_SET);
@@ -78,7 +83,8 @@ void GenerateItems(const std::string& path, int subgroups, int per_subgroup) {
         Put(record, at, std::to_string(sgrp / 10000), 10, true);
         std::string block;
         if (n % 10 == 0) {
-            std::string text = std::string("Описание товара "_w) + std::to_string(order[n]) + "\x1A\x1A";
+            std::string text =
+                std::string("Описание товара "_w) + std::to_string(order[n]) + "\x1A\x1A";
             text.resize(512, '\0');
             std::fwrite(text.data(), 1, text.size(), dbt);
             block = std::to_string(next_block++);
@@ -88,11 +94,13 @@ void GenerateItems(const std::string& path, int subgroups, int per_subgroup) {
     }
     std::fputc(0x1A, dbf);
     std::uint8_t c[4] = {static_cast<std::uint8_t>(count), static_cast<std::uint8_t>(count >> 8),
-                         static_cast<std::uint8_t>(count >> 16), static_cast<std::uint8_t>(count >> 24)};
+                         static_cast<std::uint8_t>(count >> 16),
+                         static_cast<std::uint8_t>(count >> 24)};
     std::fseek(dbf, 4, SEEK_SET);
     std::fwrite(c, 1, 4, dbf);
-    std::uint8_t b[4] = {static_cast<std::uint8_t>(next_block), static_cast<std::uint8_t>(next_block >> 8),
-                         static_cast<std::uint8_t>(next_block >> 16), static_cast<std::uint8_t>(next_block >> 24)};
+    std::uint8_t b[4] = {
+        static_cast<std::uint8_t>(next_block), static_cast<std::uint8_t>(next_block >> 8),
+        static_cast<std::uint8_t>(next_block >> 16), static_cast<std::uint8_t>(next_block >> 24)};
     std::fseek(dbt, 0, SEEK_SET);
     std::fwrite(b, 1, 4, dbt);
     std::fclose(dbf);

@@ -21,14 +21,14 @@ namespace kalv::dbase {
 class Table;
 
 class DataSourceObserver {
-public:
+  public:
     virtual ~DataSourceObserver() = default;
     virtual void DataChanged() {}
     virtual void VisibleSetChanged() {}
 };
 
 class DataSource {
-public:
+  public:
     explicit DataSource(Table& table);
     ~DataSource();
     DataSource(const DataSource&) = delete;
@@ -49,7 +49,7 @@ public:
     void NotifyDataChange();
     void NotifyVisibleSetChanged();
 
-private:
+  private:
     Table& table_;
     std::vector<DataSourceObserver*> observers_;
 };

@@ -6,9 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 
@@ -21,7 +21,9 @@ std::uint32_t GetU32(const std::uint8_t* p) {
     return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
-std::uint16_t GetU16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+std::uint16_t GetU16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
 void PutU32(std::uint8_t* p, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
@@ -32,24 +34,35 @@ void PutU16(std::uint8_t* p, std::uint16_t v) {
 
 std::string OsErrorText(int e) {
     switch (e) {
-        case ENOSPC: return std::string("нет места на диске"_w);
+        case ENOSPC:
+            return std::string("нет места на диске"_w);
         case EACCES:
-        case EPERM: return std::string("нет доступа"_w);
-        case EISDIR: return std::string("на месте файла каталог"_w);
-        case ENOENT: return std::string("файл не найден"_w);
-        case EROFS: return std::string("диск только для чтения"_w);
-        case EIO: return std::string("ошибка ввода-вывода"_w);
-        case EDQUOT: return std::string("превышена дисковая квота"_w);
-        case EFBIG: return std::string("файл слишком велик"_w);
-        default: return std::string("системная ошибка "_w) + std::to_string(e);
+        case EPERM:
+            return std::string("нет доступа"_w);
+        case EISDIR:
+            return std::string("на месте файла каталог"_w);
+        case ENOENT:
+            return std::string("файл не найден"_w);
+        case EROFS:
+            return std::string("диск только для чтения"_w);
+        case EIO:
+            return std::string("ошибка ввода-вывода"_w);
+        case EDQUOT:
+            return std::string("превышена дисковая квота"_w);
+        case EFBIG:
+            return std::string("файл слишком велик"_w);
+        default:
+            return std::string("системная ошибка "_w) + std::to_string(e);
     }
 }
 
 void WriteAll(int fd, std::uint64_t offset, std::string_view bytes, const std::string& path) {
     while (!bytes.empty()) {
         const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) throw EngineError(ErrorCode::kWriteFailed, path, OsErrorText(n < 0 ? errno : ENOSPC));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw EngineError(ErrorCode::kWriteFailed, path, OsErrorText(n < 0 ? errno : ENOSPC));
         bytes.remove_prefix(static_cast<std::size_t>(n));
         offset += static_cast<std::uint64_t>(n);
     }
@@ -58,9 +71,13 @@ void WriteAll(int fd, std::uint64_t offset, std::string_view bytes, const std::s
 void ReadAll(int fd, std::uint64_t offset, char* out, std::size_t size, const std::string& path) {
     while (size > 0) {
         const ssize_t n = ::pread(fd, out, size, static_cast<off_t>(offset));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw EngineError(ErrorCode::kReadFailed, path, OsErrorText(errno));
-        if (n == 0) throw EngineError(ErrorCode::kReadFailed, path, std::string("неожиданный конец файла"_w));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw EngineError(ErrorCode::kReadFailed, path, OsErrorText(errno));
+        if (n == 0)
+            throw EngineError(ErrorCode::kReadFailed, path,
+                              std::string("неожиданный конец файла"_w));
         out += n;
         size -= static_cast<std::size_t>(n);
         offset += static_cast<std::uint64_t>(n);
@@ -68,14 +85,16 @@ void ReadAll(int fd, std::uint64_t offset, char* out, std::size_t size, const st
 }
 
 void SyncFile(int fd, const std::string& path) {
-    if (::fsync(fd) != 0) throw EngineError(ErrorCode::kWriteFailed, path, OsErrorText(errno));
+    if (::fsync(fd) != 0)
+        throw EngineError(ErrorCode::kWriteFailed, path, OsErrorText(errno));
 }
 
 void SyncDirectoryOf(const std::string& path) {
     const auto slash = path.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
+    if (fd < 0)
+        return;
     ::fsync(fd);
     ::close(fd);
 }
@@ -86,7 +105,9 @@ namespace {
     throw EngineError(code, path, std::move(detail));
 }
 
-std::string Num(std::uint64_t v) { return std::to_string(v); }
+std::string Num(std::uint64_t v) {
+    return std::to_string(v);
+}
 
 constexpr std::string_view kFieldWord = "поле "_w;
 
@@ -94,7 +115,8 @@ constexpr std::string_view kFieldWord = "поле "_w;
 
 void DbfFile::ParseHeader(std::string_view bytes, std::uint64_t file_size, const std::string& path,
                           std::vector<DbfField>& fields, std::uint32_t& record_count) {
-    if (bytes.size() < 32) Bad(ErrorCode::kBadHeader, path, std::string("файл короче заголовка"_w));
+    if (bytes.size() < 32)
+        Bad(ErrorCode::kBadHeader, path, std::string("файл короче заголовка"_w));
     const auto* h = reinterpret_cast<const std::uint8_t*>(bytes.data());
     const std::uint8_t version = h[0];
     if (version != 0x03 && version != 0x83 && version != 0x8B)
@@ -102,18 +124,23 @@ void DbfFile::ParseHeader(std::string_view bytes, std::uint64_t file_size, const
     const std::size_t header_length = GetU16(h + 8);
     const std::size_t record_length = GetU16(h + 10);
     if (header_length < 65 || header_length > file_size)
-        Bad(ErrorCode::kBadHeader, path, std::string("неверная длина заголовка "_w) + Num(header_length));
-    if (bytes.size() < header_length) Bad(ErrorCode::kBadHeader, path, std::string("заголовок обрезан"_w));
+        Bad(ErrorCode::kBadHeader, path,
+            std::string("неверная длина заголовка "_w) + Num(header_length));
+    if (bytes.size() < header_length)
+        Bad(ErrorCode::kBadHeader, path, std::string("заголовок обрезан"_w));
 
     fields.clear();
     std::size_t pos = 32;
     int offset = 1;
     for (;;) {
         if (pos >= header_length)
-            Bad(ErrorCode::kBadHeader, path, std::string("длина заголовка не совпадает с числом полей"_w));
-        if (h[pos] == 0x0D) break;
+            Bad(ErrorCode::kBadHeader, path,
+                std::string("длина заголовка не совпадает с числом полей"_w));
+        if (h[pos] == 0x0D)
+            break;
         if (pos + 33 > header_length)
-            Bad(ErrorCode::kBadHeader, path, std::string("длина заголовка не совпадает с числом полей"_w));
+            Bad(ErrorCode::kBadHeader, path,
+                std::string("длина заголовка не совпадает с числом полей"_w));
         const std::uint8_t* d = h + pos;
         DbfField f;
         for (int i = 0; i < 11 && d[i] != 0; ++i) f.name += static_cast<char>(d[i]);
@@ -122,19 +149,32 @@ void DbfFile::ParseHeader(std::string_view bytes, std::uint64_t file_size, const
         f.length = d[16];
         f.decimals = d[17];
         const std::string which = std::string(kFieldWord) + Num(fields.size() + 1);
-        if (f.name.empty()) Bad(ErrorCode::kBadField, path, which + std::string(": пустое имя"_w));
+        if (f.name.empty())
+            Bad(ErrorCode::kBadField, path, which + std::string(": пустое имя"_w));
         for (char& c : f.name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         bool ok = false;
         switch (f.type) {
-            case 'C': ok = f.length >= 1; f.decimals = 0; break;
+            case 'C':
+                ok = f.length >= 1;
+                f.decimals = 0;
+                break;
             case 'N':
-            case 'F': ok = f.length >= 1 && f.length <= 32 && f.decimals < f.length; break;
-            case 'D': ok = f.length == 8; break;
-            case 'L': ok = f.length == 1; break;
-            case 'M': ok = f.length == 10; break;
+            case 'F':
+                ok = f.length >= 1 && f.length <= 32 && f.decimals < f.length;
+                break;
+            case 'D':
+                ok = f.length == 8;
+                break;
+            case 'L':
+                ok = f.length == 1;
+                break;
+            case 'M':
+                ok = f.length == 10;
+                break;
             default:
                 Bad(ErrorCode::kBadField, path,
-                    which + std::string(": неизвестный тип поля "_w) + Num(static_cast<std::uint8_t>(f.type)));
+                    which + std::string(": неизвестный тип поля "_w) +
+                        Num(static_cast<std::uint8_t>(f.type)));
         }
         if (!ok)
             Bad(ErrorCode::kBadField, path,
@@ -144,10 +184,12 @@ void DbfFile::ParseHeader(std::string_view bytes, std::uint64_t file_size, const
         fields.push_back(std::move(f));
         pos += 32;
     }
-    if (fields.empty()) Bad(ErrorCode::kBadHeader, path, std::string("в таблице нет полей"_w));
+    if (fields.empty())
+        Bad(ErrorCode::kBadHeader, path, std::string("в таблице нет полей"_w));
     if (record_length != static_cast<std::size_t>(offset))
         Bad(ErrorCode::kBadHeader, path,
-            std::string("длина записи "_w) + Num(record_length) + std::string(" не совпадает с полями"_w));
+            std::string("длина записи "_w) + Num(record_length) +
+                std::string(" не совпадает с полями"_w));
     const std::uint64_t complete = (file_size - header_length) / record_length;
     const std::uint32_t in_header = GetU32(h + 4);
     record_count = static_cast<std::uint32_t>(std::min<std::uint64_t>(in_header, complete));
@@ -160,16 +202,19 @@ std::unique_ptr<DbfFile> DbfFile::Open(const std::string& path, bool read_only, 
     f->fd_ = ::open(path.c_str(), (read_only ? O_RDONLY : O_RDWR) | O_CLOEXEC);
     if (f->fd_ < 0) {
         const int e = errno;
-        if (e == ENOENT) throw EngineError(ErrorCode::kFileNotFound, path);
+        if (e == ENOENT)
+            throw EngineError(ErrorCode::kFileNotFound, path);
         throw EngineError(ErrorCode::kCannotOpenFile, path, OsErrorText(e));
     }
     struct stat st {};
-    if (::fstat(f->fd_, &st) != 0) throw EngineError(ErrorCode::kCannotOpenFile, path, OsErrorText(errno));
+    if (::fstat(f->fd_, &st) != 0)
+        throw EngineError(ErrorCode::kCannotOpenFile, path, OsErrorText(errno));
     if (!S_ISREG(st.st_mode))
         throw EngineError(ErrorCode::kCannotOpenFile, path, std::string("это не файл"_w));
     if (::flock(f->fd_, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
         const int e = errno;
-        if (e == EWOULDBLOCK) throw EngineError(ErrorCode::kTableLocked, path);
+        if (e == EWOULDBLOCK)
+            throw EngineError(ErrorCode::kTableLocked, path);
         throw EngineError(ErrorCode::kCannotOpenFile, path, OsErrorText(e));
     }
     const auto size = static_cast<std::uint64_t>(st.st_size);
@@ -179,40 +224,50 @@ std::unique_ptr<DbfFile> DbfFile::Open(const std::string& path, bool read_only, 
     f->header_length_ = GetU16(reinterpret_cast<const std::uint8_t*>(head.data()) + 8);
     f->record_length_ = GetU16(reinterpret_cast<const std::uint8_t*>(head.data()) + 10);
     f->header_.assign(head.begin(), head.begin() + static_cast<std::ptrdiff_t>(f->header_length_));
-    f->EnsureMapped(f->header_length_ + static_cast<std::size_t>(f->record_count_) * f->record_length_);
+    f->EnsureMapped(f->header_length_ +
+                    static_cast<std::size_t>(f->record_count_) * f->record_length_);
     return f;
 }
 
 DbfFile::~DbfFile() {
-    if (map_ != nullptr) ::munmap(map_, map_capacity_);
-    if (fd_ >= 0) ::close(fd_);  // drops the lock
+    if (map_ != nullptr)
+        ::munmap(map_, map_capacity_);
+    if (fd_ >= 0)
+        ::close(fd_);  // drops the lock
 }
 
 void DbfFile::EnsureMapped(std::size_t size) {
-    if (map_ != nullptr && size <= map_capacity_) return;
+    if (map_ != nullptr && size <= map_capacity_)
+        return;
     // Room to grow: appends extend the file under the mapping without remapping.
     const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
     std::size_t capacity = size + std::max<std::size_t>(size, std::size_t{64} << 20);
     capacity = (capacity + page - 1) / page * page;
     void* m = ::mmap(nullptr, capacity, PROT_READ, MAP_SHARED, fd_, 0);
-    if (m == MAP_FAILED) throw EngineError(ErrorCode::kCannotOpenFile, path_, OsErrorText(errno));
-    if (map_ != nullptr) ::munmap(map_, map_capacity_);
+    if (m == MAP_FAILED)
+        throw EngineError(ErrorCode::kCannotOpenFile, path_, OsErrorText(errno));
+    if (map_ != nullptr)
+        ::munmap(map_, map_capacity_);
     map_ = static_cast<char*>(m);
     map_capacity_ = capacity;
 }
 
 void DbfFile::WriteAt(std::uint64_t offset, std::string_view bytes) {
-    if (read_only_) throw EngineError(ErrorCode::kReadOnly, path_);
+    if (read_only_)
+        throw EngineError(ErrorCode::kReadOnly, path_);
     WriteAll(fd_, offset, bytes, path_);
 }
 
 void DbfFile::BeforeFirstChange() {
-    if (read_only_) throw EngineError(ErrorCode::kReadOnly, path_);
-    if (changed_) return;
+    if (read_only_)
+        throw EngineError(ErrorCode::kReadOnly, path_);
+    if (changed_)
+        return;
     const std::time_t now = std::time(nullptr);
     std::tm tm{};
     ::localtime_r(&now, &tm);
-    std::uint8_t stamp[3] = {static_cast<std::uint8_t>(tm.tm_year % 256), static_cast<std::uint8_t>(tm.tm_mon + 1),
+    std::uint8_t stamp[3] = {static_cast<std::uint8_t>(tm.tm_year % 256),
+                             static_cast<std::uint8_t>(tm.tm_mon + 1),
                              static_cast<std::uint8_t>(tm.tm_mday)};
     WriteAt(1, std::string_view(reinterpret_cast<const char*>(stamp), 3));
     std::memcpy(header_.data() + 1, stamp, 3);
@@ -236,8 +291,10 @@ void DbfFile::MarkDeleted(std::uint32_t recno) {
 
 std::uint32_t DbfFile::AppendRecord(std::string_view bytes) {
     BeforeFirstChange();
-    if (record_count_ == 0xFFFFFFFFu) throw EngineError(ErrorCode::kWriteFailed, path_, "record count");
-    const std::uint64_t at = header_length_ + static_cast<std::uint64_t>(record_count_) * record_length_;
+    if (record_count_ == 0xFFFFFFFFu)
+        throw EngineError(ErrorCode::kWriteFailed, path_, "record count");
+    const std::uint64_t at =
+        header_length_ + static_cast<std::uint64_t>(record_count_) * record_length_;
     std::string data(bytes);
     data += '\x1A';
     WriteAt(at, data);

@@ -22,17 +22,18 @@ struct DbfField {
     char type = 'C';
     int length = 0;
     int decimals = 0;
-    int offset = 0;    // from the start of the record (the delete flag is byte 0)
+    int offset = 0;  // from the start of the record (the delete flag is byte 0)
 };
 
 class DbfFile {
-public:
+  public:
     // Throws EngineError naming the file: kFileNotFound, kCannotOpenFile, kTableLocked,
     // kBadHeader, kBadField.
     static std::unique_ptr<DbfFile> Open(const std::string& path, bool read_only, bool exclusive);
     // Checks a header without opening anything (the same rules as Open).
-    static void ParseHeader(std::string_view bytes, std::uint64_t file_size, const std::string& path,
-                            std::vector<DbfField>& fields, std::uint32_t& record_count);
+    static void ParseHeader(std::string_view bytes, std::uint64_t file_size,
+                            const std::string& path, std::vector<DbfField>& fields,
+                            std::uint32_t& record_count);
     ~DbfFile();
 
     const std::string& Path() const { return path_; }
@@ -56,7 +57,7 @@ public:
     std::uint32_t AppendRecord(std::string_view bytes);
     void MarkDeleted(std::uint32_t recno);
 
-private:
+  private:
     DbfFile() = default;
     void BeforeFirstChange();
     void EnsureMapped(std::size_t size);

@@ -19,9 +19,11 @@ namespace kalv::dbase {
 
 namespace {
 bool SameNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
+    if (a.size() != b.size())
+        return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
             return false;
     return true;
 }
@@ -36,7 +38,8 @@ std::string MemoPathFor(const std::string& table_path) {
     const bool lower = dot != std::string::npos && dot + 1 < table_path.size() &&
                        std::islower(static_cast<unsigned char>(table_path[dot + 1]));
     std::string path = base + (lower ? ".dbt" : ".DBT");
-    if (::access(path.c_str(), F_OK) == 0) return path;
+    if (::access(path.c_str(), F_OK) == 0)
+        return path;
     const std::string dir = slash == std::string::npos ? "." : table_path.substr(0, slash);
     const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
     if (DIR* d = ::opendir(dir.c_str())) {
@@ -51,20 +54,23 @@ std::string MemoPathFor(const std::string& table_path) {
     return path;
 }
 
-std::unique_ptr<MemoFile> MemoFile::Open(const std::string& path, bool read_only, std::uint8_t table_version) {
+std::unique_ptr<MemoFile> MemoFile::Open(const std::string& path, bool read_only,
+                                         std::uint8_t table_version) {
     std::unique_ptr<MemoFile> m(new MemoFile());
     m->path_ = path;
     m->read_only_ = read_only;
     m->fd_ = ::open(path.c_str(), (read_only ? O_RDONLY : O_RDWR) | O_CLOEXEC);
     if (m->fd_ < 0) {
-        if (errno == ENOENT) throw EngineError(ErrorCode::kMemoMissing, path);
+        if (errno == ENOENT)
+            throw EngineError(ErrorCode::kMemoMissing, path);
         throw EngineError(ErrorCode::kCannotOpenFile, path, OsErrorText(errno));
     }
     struct stat st {};
     if (::fstat(m->fd_, &st) != 0 || !S_ISREG(st.st_mode))
         throw EngineError(ErrorCode::kCannotOpenFile, path, std::string("это не файл"_w));
     m->size_ = static_cast<std::uint64_t>(st.st_size);
-    if (m->size_ < 24) throw EngineError(ErrorCode::kBadMemoFile, path, std::string("файл короче заголовка"_w));
+    if (m->size_ < 24)
+        throw EngineError(ErrorCode::kBadMemoFile, path, std::string("файл короче заголовка"_w));
     std::uint8_t h[24];
     ReadAll(m->fd_, 0, reinterpret_cast<char*>(h), sizeof h, path);
     const std::uint16_t declared = GetU16(h + 20);
@@ -78,8 +84,10 @@ std::unique_ptr<MemoFile> MemoFile::Open(const std::string& path, bool read_only
         m->kind_ = MemoKind::kDbase4;
     } else {
         std::uint8_t sig[4] = {0, 0, 0, 0};
-        if (m->size_ >= 516) ReadAll(m->fd_, 512, reinterpret_cast<char*>(sig), 4, path);
-        m->kind_ = (sig[0] == 0xFF && sig[1] == 0xFF && sig[2] == 0x08) ? MemoKind::kDbase4 : MemoKind::kDbase3;
+        if (m->size_ >= 516)
+            ReadAll(m->fd_, 512, reinterpret_cast<char*>(sig), 4, path);
+        m->kind_ = (sig[0] == 0xFF && sig[1] == 0xFF && sig[2] == 0x08) ? MemoKind::kDbase4
+                                                                        : MemoKind::kDbase3;
     }
     if (m->kind_ == MemoKind::kDbase4) {
         m->block_size_ = declared <= 1 ? 512 : declared;
@@ -92,9 +100,11 @@ std::unique_ptr<MemoFile> MemoFile::Open(const std::string& path, bool read_only
 
 void MemoFile::Create(const std::string& path, MemoKind kind, std::uint32_t block_size,
                       std::string_view dbf_base_name, bool exclusive_create) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (exclusive_create ? O_EXCL : O_TRUNC), 0644);
+    const int fd = ::open(
+        path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (exclusive_create ? O_EXCL : O_TRUNC), 0644);
     if (fd < 0) {
-        if (errno == EEXIST) throw EngineError(ErrorCode::kFileExists, path);
+        if (errno == EEXIST)
+            throw EngineError(ErrorCode::kFileExists, path);
         throw EngineError(ErrorCode::kWriteFailed, path, OsErrorText(errno));
     }
     const std::uint32_t size = kind == MemoKind::kDbase3 ? 512 : block_size;
@@ -103,7 +113,8 @@ void MemoFile::Create(const std::string& path, MemoKind kind, std::uint32_t bloc
     if (kind == MemoKind::kDbase3) {
         h[16] = 0x03;
     } else {
-        for (std::size_t i = 0; i < 8 && i < dbf_base_name.size(); ++i) h[8 + i] = static_cast<std::uint8_t>(dbf_base_name[i]);
+        for (std::size_t i = 0; i < 8 && i < dbf_base_name.size(); ++i)
+            h[8 + i] = static_cast<std::uint8_t>(dbf_base_name[i]);
         PutU16(h.data() + 20, static_cast<std::uint16_t>(block_size));
     }
     try {
@@ -116,17 +127,20 @@ void MemoFile::Create(const std::string& path, MemoKind kind, std::uint32_t bloc
 }
 
 MemoFile::~MemoFile() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0)
+        ::close(fd_);
 }
 
 std::string MemoFile::Read(std::uint32_t block) const {
     const std::uint64_t start = static_cast<std::uint64_t>(block) * block_size_;
     if (block == 0 || start >= size_)
-        throw EngineError(ErrorCode::kBadMemoBlock, path_, std::string("блок "_w) + std::to_string(block));
+        throw EngineError(ErrorCode::kBadMemoBlock, path_,
+                          std::string("блок "_w) + std::to_string(block));
     std::string out;
     if (kind_ == MemoKind::kDbase4) {
         if (start + 8 > size_)
-            throw EngineError(ErrorCode::kBadMemoBlock, path_, std::string("блок "_w) + std::to_string(block));
+            throw EngineError(ErrorCode::kBadMemoBlock, path_,
+                              std::string("блок "_w) + std::to_string(block));
         std::uint8_t h[8];
         ReadAll(fd_, start, reinterpret_cast<char*>(h), 8, path_);
         const std::uint32_t length = GetU32(h + 4);
@@ -143,7 +157,8 @@ std::string MemoFile::Read(std::uint32_t block) const {
     char buffer[4096];
     std::uint64_t at = start;
     while (at < size_) {
-        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof buffer, size_ - at));
+        const std::size_t n =
+            static_cast<std::size_t>(std::min<std::uint64_t>(sizeof buffer, size_ - at));
         ReadAll(fd_, at, buffer, n, path_);
         const void* end = std::memchr(buffer, 0x1A, n);
         if (end != nullptr) {
@@ -157,7 +172,8 @@ std::string MemoFile::Read(std::uint32_t block) const {
 }
 
 std::uint32_t MemoFile::Append(std::string_view bytes) {
-    if (read_only_) throw EngineError(ErrorCode::kReadOnly, path_);
+    if (read_only_)
+        throw EngineError(ErrorCode::kReadOnly, path_);
     std::uint8_t h[4];
     // Always at the end of the file: a next-free value below it may point into blocks written by
     // an append that was killed, one above it would leave a hole the size of the number.
@@ -165,18 +181,22 @@ std::uint32_t MemoFile::Append(std::string_view bytes) {
     std::string data;
     if (kind_ == MemoKind::kDbase3) {
         if (bytes.find('\x1A') != std::string_view::npos)
-            throw EngineError(ErrorCode::kBadValue, path_, std::string("символ 0x1A в примечании"_w));
+            throw EngineError(ErrorCode::kBadValue, path_,
+                              std::string("символ 0x1A в примечании"_w));
         data.assign(bytes);
         data += "\x1A\x1A";
     } else {
         std::uint8_t mh[8] = {0xFF, 0xFF, 0x08, 0x00};
-        if (bytes.size() > 0xFFFFFFF0u) throw EngineError(ErrorCode::kBadValue, path_);
+        if (bytes.size() > 0xFFFFFFF0u)
+            throw EngineError(ErrorCode::kBadValue, path_);
         PutU32(mh + 4, static_cast<std::uint32_t>(bytes.size() + 8));
         data.assign(reinterpret_cast<const char*>(mh), 8);
         data += bytes;
     }
     const std::uint64_t blocks = (data.size() + block_size_ - 1) / block_size_;
-    if (block + blocks > 0xFFFFFFFFu) throw EngineError(ErrorCode::kWriteFailed, path_, std::string("файл примечаний переполнен"_w));
+    if (block + blocks > 0xFFFFFFFFu)
+        throw EngineError(ErrorCode::kWriteFailed, path_,
+                          std::string("файл примечаний переполнен"_w));
     data.resize(blocks * block_size_, '\0');
     WriteAll(fd_, block * block_size_, data, path_);
     size_ = std::max<std::uint64_t>(size_, (block + blocks) * block_size_);
@@ -185,6 +205,8 @@ std::uint32_t MemoFile::Append(std::string_view bytes) {
     return static_cast<std::uint32_t>(block);
 }
 
-void MemoFile::Sync() { SyncFile(fd_, path_); }
+void MemoFile::Sync() {
+    SyncFile(fd_, path_);
+}
 
 }  // namespace kalv::dbase

@@ -18,10 +18,11 @@ namespace kalv::dbase {
 enum class MemoKind { kDbase3, kDbase4 };
 
 class MemoFile {
-public:
+  public:
     // table_version: 0x83 means dBASE III, 0x8B dBASE IV; otherwise the header decides.
     // Throws EngineError: kMemoMissing, kCannotOpenFile, kBadMemoFile.
-    static std::unique_ptr<MemoFile> Open(const std::string& path, bool read_only, std::uint8_t table_version);
+    static std::unique_ptr<MemoFile> Open(const std::string& path, bool read_only,
+                                          std::uint8_t table_version);
     // Creates an empty memo file of that kind and block size; fails if it exists (kFileExists).
     // dbf_base_name goes into a dBASE IV header.
     static void Create(const std::string& path, MemoKind kind, std::uint32_t block_size,
@@ -39,7 +40,7 @@ public:
     // Forces the file to disk (pack).
     void Sync();
 
-private:
+  private:
     MemoFile() = default;
     std::string path_;
     int fd_ = -1;

@@ -23,17 +23,20 @@ void RecordOrder::Clear() {
 
 void RecordOrder::Restart(std::size_t from_chunk) {
     starts_.resize(chunks_.size());
-    std::size_t row = from_chunk == 0 ? 0 : starts_[from_chunk - 1] + chunks_[from_chunk - 1].size();
+    std::size_t row =
+        from_chunk == 0 ? 0 : starts_[from_chunk - 1] + chunks_[from_chunk - 1].size();
     for (std::size_t c = from_chunk; c < chunks_.size(); ++c) {
         starts_[c] = row;
         row += chunks_[c].size();
     }
-    if (last_chunk_ >= chunks_.size()) last_chunk_ = 0;
+    if (last_chunk_ >= chunks_.size())
+        last_chunk_ = 0;
 }
 
 std::size_t RecordOrder::ChunkOf(std::size_t row) const {
     const std::size_t c = last_chunk_;
-    if (c < chunks_.size() && row >= starts_[c] && row < starts_[c] + chunks_[c].size()) return c;
+    if (c < chunks_.size() && row >= starts_[c] && row < starts_[c] + chunks_[c].size())
+        return c;
     const auto it = std::upper_bound(starts_.begin(), starts_.end(), row);
     last_chunk_ = static_cast<std::size_t>(it - starts_.begin()) - 1;
     return last_chunk_;
@@ -64,7 +67,8 @@ void RecordOrder::Insert(std::size_t row, std::uint32_t recno) {
     chunk.insert(chunk.begin() + static_cast<std::ptrdiff_t>(i), recno);
     ++size_;
     if (chunk.size() > kMaxChunk) {
-        std::vector<std::uint32_t> tail(chunk.begin() + static_cast<std::ptrdiff_t>(kMaxChunk / 2), chunk.end());
+        std::vector<std::uint32_t> tail(chunk.begin() + static_cast<std::ptrdiff_t>(kMaxChunk / 2),
+                                        chunk.end());
         chunk.resize(kMaxChunk / 2);
         chunks_.insert(chunks_.begin() + static_cast<std::ptrdiff_t>(c + 1), std::move(tail));
     }
@@ -76,7 +80,8 @@ void RecordOrder::Erase(std::size_t row) {
     auto& chunk = chunks_[c];
     chunk.erase(chunk.begin() + static_cast<std::ptrdiff_t>(row - starts_[c]));
     --size_;
-    if (chunk.empty()) chunks_.erase(chunks_.begin() + static_cast<std::ptrdiff_t>(c));
+    if (chunk.empty())
+        chunks_.erase(chunks_.begin() + static_cast<std::ptrdiff_t>(c));
     Restart(std::min(c, chunks_.size()));
 }
 

@@ -12,7 +12,7 @@
 namespace kalv::dbase {
 
 class RecordOrder {
-public:
+  public:
     static constexpr std::size_t kMaxChunk = 2048;
 
     void Assign(const std::vector<std::uint32_t>& sorted);
@@ -25,9 +25,11 @@ public:
     // The first row whose record fails pred, for a pred that holds for a prefix of the order.
     template <class Pred>
     std::size_t PartitionPoint(Pred pred) const {
-        const auto chunk = std::partition_point(chunks_.begin(), chunks_.end(),
-                                                [&](const std::vector<std::uint32_t>& c) { return pred(c.back()); });
-        if (chunk == chunks_.end()) return size_;
+        const auto chunk = std::partition_point(
+            chunks_.begin(), chunks_.end(),
+            [&](const std::vector<std::uint32_t>& c) { return pred(c.back()); });
+        if (chunk == chunks_.end())
+            return size_;
         const auto index = static_cast<std::size_t>(chunk - chunks_.begin());
         const auto in = std::partition_point(chunk->begin(), chunk->end(), pred);
         return starts_[index] + static_cast<std::size_t>(in - chunk->begin());
@@ -36,7 +38,8 @@ public:
     // Calls f(recno) for rows [begin, end) in order.
     template <class F>
     void ForEach(std::size_t begin, std::size_t end, F f) const {
-        if (begin >= end) return;
+        if (begin >= end)
+            return;
         std::size_t c = ChunkOf(begin);
         std::size_t i = begin - starts_[c];
         for (std::size_t row = begin; row < end; ++row) {
@@ -48,7 +51,7 @@ public:
         }
     }
 
-private:
+  private:
     std::size_t ChunkOf(std::size_t row) const;
     void Restart(std::size_t from_chunk);
 

@@ -20,27 +20,32 @@ std::string UpperName(std::string_view name) {
 // ---------------------------------------------------------------- TableImpl: state and order
 
 void TableImpl::RequireOpen() const {
-    if (state_ == TableState::kInactive) throw EngineError(ErrorCode::kNotOpen, directory_ + table_name_);
+    if (state_ == TableState::kInactive)
+        throw EngineError(ErrorCode::kNotOpen, directory_ + table_name_);
 }
 
 void TableImpl::RequireClosed() const {
-    if (state_ != TableState::kInactive) throw EngineError(ErrorCode::kMustBeClosed, directory_ + table_name_);
+    if (state_ != TableState::kInactive)
+        throw EngineError(ErrorCode::kMustBeClosed, directory_ + table_name_);
 }
 
 void TableImpl::NotifyData() {
-    if (sources_.empty()) return;
+    if (sources_.empty())
+        return;
     const auto sources = sources_;
     for (DataSource* s : sources) s->NotifyDataChange();
 }
 
 void TableImpl::NotifyVisible() {
-    if (sources_.empty()) return;
+    if (sources_.empty())
+        return;
     const auto sources = sources_;
     for (DataSource* s : sources) s->NotifyVisibleSetChanged();
 }
 
 void TableImpl::SetKeyFromRecord(std::uint32_t recno, const char* record) {
-    if (tag_.GetKind() == Tag::Kind::kRecord) return;
+    if (tag_.GetKind() == Tag::Kind::kRecord)
+        return;
     const DbfField& f = dbf_->Fields()[static_cast<std::size_t>(key_field_)];
     const std::string_view raw(record + f.offset, static_cast<std::size_t>(f.length));
     if (tag_.GetKind() == Tag::Kind::kNumber) {
@@ -59,7 +64,8 @@ void TableImpl::BuildTag() {
     } else {
         const DbfField& f = dbf_->Fields()[static_cast<std::size_t>(key_field_)];
         const bool number = f.type == 'N' || f.type == 'F';
-        tag_ = Tag(number ? Tag::Kind::kNumber : Tag::Kind::kText, static_cast<std::size_t>(f.length));
+        tag_ =
+            Tag(number ? Tag::Kind::kNumber : Tag::Kind::kText, static_cast<std::size_t>(f.length));
         tag_.Reserve(count);
         for (std::uint32_t r = 0; r < count; ++r) SetKeyFromRecord(r, dbf_->Record(r));
     }
@@ -79,26 +85,31 @@ void TableImpl::RecomputeBounds() {
 // Makes recno current if it is in the range; otherwise the record where it would stand.
 void TableImpl::PositionOn(std::uint32_t recno) {
     std::size_t row = tag_.RowOf(recno);
-    if (row < begin_) row = begin_;
+    if (row < begin_)
+        row = begin_;
     if (begin_ == end_) {
         row_ = begin_;
         eof_ = bof_ = true;
         return;
     }
-    if (row >= end_) row = end_ - 1;
+    if (row >= end_)
+        row = end_ - 1;
     row_ = row;
     eof_ = bof_ = false;
 }
 
 void TableImpl::Open() {
-    if (state_ != TableState::kInactive) return;
+    if (state_ != TableState::kInactive)
+        return;
     const std::string path = directory_ + table_name_;
     try {
         dbf_ = DbfFile::Open(path, read_only_, exclusive_);
-        if (RecoverInterruptedPack(path)) dbf_ = DbfFile::Open(path, read_only_, exclusive_);
+        if (RecoverInterruptedPack(path))
+            dbf_ = DbfFile::Open(path, read_only_, exclusive_);
         bool has_memo = false;
         for (const DbfField& f : dbf_->Fields()) has_memo = has_memo || f.type == 'M';
-        if (has_memo) memo_ = MemoFile::Open(MemoPathFor(path), read_only_, dbf_->Version());
+        if (has_memo)
+            memo_ = MemoFile::Open(MemoPathFor(path), read_only_, dbf_->Version());
         cp866_ = dbf_->LanguageDriver() == 0x26 || dbf_->LanguageDriver() == 0x65;
         infos_.clear();
         field_index_.clear();
@@ -115,7 +126,8 @@ void TableImpl::Open() {
                 field = it == mdx.end() ? std::string() : it->second;
             }
             const auto it = field_index_.find(field);
-            if (it == field_index_.end() || infos_[static_cast<std::size_t>(it->second)].type == 'M')
+            if (it == field_index_.end() ||
+                infos_[static_cast<std::size_t>(it->second)].type == 'M')
                 throw EngineError(ErrorCode::kTagNotFound, path, index_name_);
             key_field_ = it->second;
         }
@@ -137,7 +149,8 @@ void TableImpl::Open() {
 }
 
 void TableImpl::Close() {
-    if (state_ == TableState::kInactive) return;
+    if (state_ == TableState::kInactive)
+        return;
     state_ = TableState::kInactive;
     buffer_.clear();
     memo_pending_.clear();
@@ -154,29 +167,34 @@ void TableImpl::Close() {
 
 void TableImpl::CheckBrowseMode() {
     RequireOpen();
-    if (state_ == TableState::kEdit || state_ == TableState::kInsert) self_.Post();
+    if (state_ == TableState::kEdit || state_ == TableState::kInsert)
+        self_.Post();
 }
 
 SearchKey TableImpl::KeyFromInteger(std::int64_t v) const {
-    if (tag_.GetKind() == Tag::Kind::kText) return tag_.MakeKey(std::to_string(v));
+    if (tag_.GetKind() == Tag::Kind::kText)
+        return tag_.MakeKey(std::to_string(v));
     SearchKey key;
     key.number = static_cast<double>(v);
     return key;
 }
 
 SearchKey TableImpl::KeyFromText(std::string_view text) const {
-    if (tag_.GetKind() == Tag::Kind::kText) return tag_.MakeKey(text);
+    if (tag_.GetKind() == Tag::Kind::kText)
+        return tag_.MakeKey(text);
     SearchKey key;
     if (!TrimBlanks(text).empty()) {
         const auto v = ParseTypedNumber(text, settings_.decimal_separator);
-        if (!v) throw EngineError(ErrorCode::kBadNumber, dbf_->Path(), std::string(text));
+        if (!v)
+            throw EngineError(ErrorCode::kBadNumber, dbf_->Path(), std::string(text));
         key.number = *v;
     }
     return key;
 }
 
 void TableImpl::SetRangeKeys(const SearchKey& low, const SearchKey& high) {
-    if (has_range_ && range_low_ == low && range_high_ == high) return;
+    if (has_range_ && range_low_ == low && range_high_ == high)
+        return;
     has_range_ = true;
     range_low_ = low;
     range_high_ = high;
@@ -188,7 +206,8 @@ void TableImpl::SetRangeKeys(const SearchKey& low, const SearchKey& high) {
 
 bool TableImpl::Find(const SearchKey& key) {
     const std::size_t row = tag_.LowerBound(key);
-    if (row < begin_ || row >= end_ || tag_.CompareTo(tag_.Order().At(row), key) != 0) return false;
+    if (row < begin_ || row >= end_ || tag_.CompareTo(tag_.Order().At(row), key) != 0)
+        return false;
     row_ = row;
     eof_ = bof_ = false;
     NotifyData();
@@ -202,32 +221,47 @@ Table::~Table() = default;
 
 void Table::SetDatabaseDirectory(std::string directory) {
     impl_->RequireClosed();
-    if (!directory.empty() && directory.back() != '/') directory += '/';
+    if (!directory.empty() && directory.back() != '/')
+        directory += '/';
     impl_->directory_ = std::move(directory);
 }
-const std::string& Table::DatabaseDirectory() const { return impl_->directory_; }
+const std::string& Table::DatabaseDirectory() const {
+    return impl_->directory_;
+}
 void Table::SetTableName(std::string file_name) {
     impl_->RequireClosed();
     impl_->table_name_ = std::move(file_name);
 }
-const std::string& Table::TableName() const { return impl_->table_name_; }
-std::string Table::FilePath() const { return impl_->directory_ + impl_->table_name_; }
+const std::string& Table::TableName() const {
+    return impl_->table_name_;
+}
+std::string Table::FilePath() const {
+    return impl_->directory_ + impl_->table_name_;
+}
 void Table::SetReadOnly(bool read_only) {
     impl_->RequireClosed();
     impl_->read_only_ = read_only;
 }
-bool Table::ReadOnly() const { return impl_->read_only_; }
+bool Table::ReadOnly() const {
+    return impl_->read_only_;
+}
 void Table::SetExclusive(bool exclusive) {
     impl_->RequireClosed();
     impl_->exclusive_ = exclusive;
 }
-bool Table::Exclusive() const { return impl_->exclusive_; }
+bool Table::Exclusive() const {
+    return impl_->exclusive_;
+}
 void Table::SetIndexName(std::string tag) {
     impl_->RequireClosed();
     impl_->index_name_ = std::move(tag);
 }
-const std::string& Table::IndexName() const { return impl_->index_name_; }
-void Table::SetRegionalSettings(const RegionalSettings& settings) { impl_->settings_ = settings; }
+const std::string& Table::IndexName() const {
+    return impl_->index_name_;
+}
+void Table::SetRegionalSettings(const RegionalSettings& settings) {
+    impl_->settings_ = settings;
+}
 
 void Table::SetFieldReadOnly(std::string_view field, bool read_only) {
     impl_->switches_[UpperName(field)].read_only = read_only;
@@ -246,29 +280,41 @@ void Table::SetFieldRange(std::string_view field, std::int64_t min, std::int64_t
     s.max = max;
 }
 
-void Table::Open() { impl_->Open(); }
-void Table::Close() { impl_->Close(); }
-bool Table::IsOpen() const { return impl_->state_ != TableState::kInactive; }
-TableState Table::State() const { return impl_->state_; }
+void Table::Open() {
+    impl_->Open();
+}
+void Table::Close() {
+    impl_->Close();
+}
+bool Table::IsOpen() const {
+    return impl_->state_ != TableState::kInactive;
+}
+TableState Table::State() const {
+    return impl_->state_;
+}
 
 void Table::SetRange(std::int64_t low, std::int64_t high) {
     impl_->CheckBrowseMode();
-    if (impl_->key_field_ < 0) throw EngineError(ErrorCode::kNoIndex, FilePath());
+    if (impl_->key_field_ < 0)
+        throw EngineError(ErrorCode::kNoIndex, FilePath());
     impl_->SetRangeKeys(impl_->KeyFromInteger(low), impl_->KeyFromInteger(high));
 }
 void Table::SetRange(std::string_view low, std::string_view high) {
     impl_->CheckBrowseMode();
-    if (impl_->key_field_ < 0) throw EngineError(ErrorCode::kNoIndex, FilePath());
+    if (impl_->key_field_ < 0)
+        throw EngineError(ErrorCode::kNoIndex, FilePath());
     impl_->SetRangeKeys(impl_->KeyFromText(low), impl_->KeyFromText(high));
 }
 bool Table::FindKey(std::int64_t key) {
     impl_->CheckBrowseMode();
-    if (impl_->key_field_ < 0) throw EngineError(ErrorCode::kNoIndex, FilePath());
+    if (impl_->key_field_ < 0)
+        throw EngineError(ErrorCode::kNoIndex, FilePath());
     return impl_->Find(impl_->KeyFromInteger(key));
 }
 bool Table::FindKey(std::string_view key) {
     impl_->CheckBrowseMode();
-    if (impl_->key_field_ < 0) throw EngineError(ErrorCode::kNoIndex, FilePath());
+    if (impl_->key_field_ < 0)
+        throw EngineError(ErrorCode::kNoIndex, FilePath());
     return impl_->Find(impl_->KeyFromText(key));
 }
 
@@ -314,15 +360,23 @@ void Table::Prior() {
         t.bof_ = true;
     }
 }
-bool Table::Eof() const { return !IsOpen() || impl_->eof_; }
-bool Table::Bof() const { return !IsOpen() || impl_->bof_; }
-bool Table::IsEmpty() const { return impl_->begin_ == impl_->end_; }
+bool Table::Eof() const {
+    return !IsOpen() || impl_->eof_;
+}
+bool Table::Bof() const {
+    return !IsOpen() || impl_->bof_;
+}
+bool Table::IsEmpty() const {
+    return impl_->begin_ == impl_->end_;
+}
 
 void Table::Append() {
     TableImpl& t = *impl_;
     t.CheckBrowseMode();
-    if (t.read_only_) throw EngineError(ErrorCode::kReadOnly, FilePath());
-    if (BeforeInsert) BeforeInsert(*this);
+    if (t.read_only_)
+        throw EngineError(ErrorCode::kReadOnly, FilePath());
+    if (BeforeInsert)
+        BeforeInsert(*this);
     t.RequireOpen();  // a handler may have closed the table
     t.buffer_.assign(t.dbf_->RecordLength(), ' ');
     t.memo_pending_.clear();
@@ -341,8 +395,10 @@ void Table::Append() {
 void Table::Edit() {
     TableImpl& t = *impl_;
     t.RequireOpen();
-    if (t.state_ == TableState::kEdit || t.state_ == TableState::kInsert) return;
-    if (t.read_only_) throw EngineError(ErrorCode::kReadOnly, FilePath());
+    if (t.state_ == TableState::kEdit || t.state_ == TableState::kInsert)
+        return;
+    if (t.read_only_)
+        throw EngineError(ErrorCode::kReadOnly, FilePath());
     if (!t.HasCurrent()) {
         Append();
         return;
@@ -357,7 +413,8 @@ void Table::Edit() {
 
 void Table::Cancel() {
     TableImpl& t = *impl_;
-    if (t.state_ != TableState::kEdit && t.state_ != TableState::kInsert) return;
+    if (t.state_ != TableState::kEdit && t.state_ != TableState::kInsert)
+        return;
     t.state_ = TableState::kBrowse;
     t.buffer_.clear();
     t.memo_pending_.clear();
@@ -367,16 +424,22 @@ void Table::Cancel() {
 void Table::Post() {
     TableImpl& t = *impl_;
     t.RequireOpen();
-    if (t.state_ != TableState::kEdit && t.state_ != TableState::kInsert) return;
+    if (t.state_ != TableState::kEdit && t.state_ != TableState::kInsert)
+        return;
     for (const auto& [name, sw] : t.switches_) {
-        if (!sw.required) continue;
+        if (!sw.required)
+            continue;
         const auto it = t.field_index_.find(name);
-        if (it == t.field_index_.end()) continue;
-        if (IsFieldEmpty(name)) throw EngineError(ErrorCode::kRequiredField, FilePath(), name);
+        if (it == t.field_index_.end())
+            continue;
+        if (IsFieldEmpty(name))
+            throw EngineError(ErrorCode::kRequiredField, FilePath(), name);
     }
-    if (BeforePost) BeforePost(*this);
+    if (BeforePost)
+        BeforePost(*this);
     t.RequireOpen();
-    if (t.state_ != TableState::kEdit && t.state_ != TableState::kInsert) return;
+    if (t.state_ != TableState::kEdit && t.state_ != TableState::kInsert)
+        return;
 
     // Memos first (new blocks at the end of the memo file), then the record.
     std::string record = t.buffer_;
@@ -395,7 +458,8 @@ void Table::Post() {
     if (t.state_ == TableState::kInsert) {
         recno = t.dbf_->AppendRecord(record);
         t.SetKeyFromRecord(recno, record.data());
-        if (record[0] != '*') t.tag_.Add(recno);
+        if (record[0] != '*')
+            t.tag_.Add(recno);
     } else {
         recno = t.edit_recno_;
         const SearchKey old_key = t.tag_.KeyOf(recno);
@@ -410,24 +474,31 @@ void Table::Post() {
     t.memo_pending_.clear();
     t.RecomputeBounds();
     t.PositionOn(recno);
-    if (moved) t.NotifyVisible();
+    if (moved)
+        t.NotifyVisible();
     t.NotifyData();
 }
 
 void Table::Delete() {
     TableImpl& t = *impl_;
     t.RequireOpen();
-    if (t.read_only_) throw EngineError(ErrorCode::kReadOnly, FilePath());
+    if (t.read_only_)
+        throw EngineError(ErrorCode::kReadOnly, FilePath());
     if (t.state_ == TableState::kInsert) {
         Cancel();
         return;
     }
-    if (t.state_ == TableState::kEdit) Cancel();
-    if (!t.HasCurrent()) throw EngineError(ErrorCode::kNoCurrentRecord, FilePath());
-    if (BeforeDelete) BeforeDelete(*this);
+    if (t.state_ == TableState::kEdit)
+        Cancel();
+    if (!t.HasCurrent())
+        throw EngineError(ErrorCode::kNoCurrentRecord, FilePath());
+    if (BeforeDelete)
+        BeforeDelete(*this);
     t.RequireOpen();
-    if (t.state_ != TableState::kBrowse) Cancel();
-    if (!t.HasCurrent()) throw EngineError(ErrorCode::kNoCurrentRecord, FilePath());
+    if (t.state_ != TableState::kBrowse)
+        Cancel();
+    if (!t.HasCurrent())
+        throw EngineError(ErrorCode::kNoCurrentRecord, FilePath());
     const std::uint32_t recno = t.CurrentRecno();
     const std::size_t row = t.row_;
     t.dbf_->MarkDeleted(recno);
@@ -442,22 +513,31 @@ void Table::Delete() {
     }
     t.NotifyVisible();
     t.NotifyData();
-    if (AfterDelete) AfterDelete(*this);
+    if (AfterDelete)
+        AfterDelete(*this);
 }
 
-std::uint16_t Table::Pack() { return impl_->Pack(); }
-std::uint16_t Table::RegenerateIndexes() { return impl_->Regenerate(); }
+std::uint16_t Table::Pack() {
+    return impl_->Pack();
+}
+std::uint16_t Table::RegenerateIndexes() {
+    return impl_->Regenerate();
+}
 
-std::size_t Table::RowCount() const { return IsOpen() ? impl_->end_ - impl_->begin_ : 0; }
+std::size_t Table::RowCount() const {
+    return IsOpen() ? impl_->end_ - impl_->begin_ : 0;
+}
 std::optional<std::size_t> Table::CurrentRow() const {
     const TableImpl& t = *impl_;
-    if (!IsOpen() || t.state_ == TableState::kInsert || !t.HasCurrent()) return std::nullopt;
+    if (!IsOpen() || t.state_ == TableState::kInsert || !t.HasCurrent())
+        return std::nullopt;
     return t.row_ - t.begin_;
 }
 void Table::MoveToRow(std::size_t row) {
     TableImpl& t = *impl_;
     t.CheckBrowseMode();
-    if (!t.HasCurrent()) return;
+    if (!t.HasCurrent())
+        return;
     t.row_ = t.begin_ + std::min(row, t.end_ - t.begin_ - 1);
     t.eof_ = t.bof_ = false;
     t.NotifyData();

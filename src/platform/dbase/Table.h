@@ -51,7 +51,7 @@ struct FieldInfo {
 };
 
 class Table {
-public:
+  public:
     Table();
     ~Table();
     Table(const Table&) = delete;
@@ -110,7 +110,8 @@ public:
     // --- Fields (name without regard to letter case; kFieldNotFound) ---
     const std::vector<FieldInfo>& Fields() const;  // empty while closed
     bool HasField(std::string_view field) const;
-    std::int32_t GetInteger(std::string_view field) const;  // floating values rounded (ties to even)
+    std::int32_t GetInteger(
+        std::string_view field) const;  // floating values rounded (ties to even)
     double GetFloat(std::string_view field) const;
     std::string GetText(std::string_view field) const;  // memo fields give the memo's text
     bool IsFieldEmpty(std::string_view field) const;
@@ -131,12 +132,12 @@ public:
     std::function<void(Table&)> AfterDelete;
 
     // --- Position access (see DataSource) ---
-    std::size_t RowCount() const;                 // records in the range; 0 while closed
+    std::size_t RowCount() const;                   // records in the range; 0 while closed
     std::optional<std::size_t> CurrentRow() const;  // none when empty, closed or inserting
-    void MoveToRow(std::size_t row);              // clamped to the last row
+    void MoveToRow(std::size_t row);                // clamped to the last row
     std::string GetTextAt(std::size_t row, std::string_view field) const;  // without moving
 
-private:
+  private:
     friend class DataSource;
     std::unique_ptr<TableImpl> impl_;
 };

@@ -13,11 +13,13 @@ namespace kalv::dbase {
 
 namespace {
 bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
+    if (a.size() != b.size())
+        return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         const unsigned char x = static_cast<unsigned char>(a[i]);
         const unsigned char y = static_cast<unsigned char>(b[i]);
-        if (x != y && std::toupper(x) != std::toupper(y)) return false;
+        if (x != y && std::toupper(x) != std::toupper(y))
+            return false;
     }
     return true;
 }
@@ -27,15 +29,19 @@ int TableImpl::FieldIndex(std::string_view name) const {
     RequireOpen();
     // Tables have few fields: a scan without allocation beats hashing; exact names first.
     for (std::size_t i = 0; i < infos_.size(); ++i)
-        if (infos_[i].name == name) return static_cast<int>(i);
+        if (infos_[i].name == name)
+            return static_cast<int>(i);
     for (std::size_t i = 0; i < infos_.size(); ++i)
-        if (SameName(infos_[i].name, name)) return static_cast<int>(i);
+        if (SameName(infos_[i].name, name))
+            return static_cast<int>(i);
     throw EngineError(ErrorCode::kFieldNotFound, dbf_->Path(), std::string(name));
 }
 
 const char* TableImpl::CurrentRecord() const {
-    if (state_ == TableState::kEdit || state_ == TableState::kInsert) return buffer_.data();
-    if (!HasCurrent()) return nullptr;
+    if (state_ == TableState::kEdit || state_ == TableState::kInsert)
+        return buffer_.data();
+    if (!HasCurrent())
+        return nullptr;
     return dbf_->Record(CurrentRecno());
 }
 
@@ -56,47 +62,63 @@ std::string TableImpl::TextOf(const char* record, int index, bool use_pending) c
     const DbfField& f = dbf_->Fields()[static_cast<std::size_t>(index)];
     if (f.type == 'M' && use_pending) {
         const auto it = memo_pending_.find(index);
-        if (it != memo_pending_.end()) return it->second;
+        if (it != memo_pending_.end())
+            return it->second;
     }
-    if (record == nullptr) return {};
+    if (record == nullptr)
+        return {};
     const std::string_view raw(record + f.offset, static_cast<std::size_t>(f.length));
     switch (f.type) {
         case 'N':
-        case 'F': return NumberText(raw, settings_.decimal_separator);
-        case 'D': return FormatShortDate(ParseStoredDate(raw), settings_);
+        case 'F':
+            return NumberText(raw, settings_.decimal_separator);
+        case 'D':
+            return FormatShortDate(ParseStoredDate(raw), settings_);
         case 'L': {
             const char c = raw[0];
-            if (c == 'T' || c == 't' || c == 'Y' || c == 'y') return "T";
-            if (c == 'F' || c == 'f' || c == 'N' || c == 'n') return "F";
+            if (c == 'T' || c == 't' || c == 'Y' || c == 'y')
+                return "T";
+            if (c == 'F' || c == 'f' || c == 'N' || c == 'n')
+                return "F";
             return {};
         }
         case 'M': {
             const std::string_view digits = TrimBlanks(raw);
-            if (digits.empty()) return {};
+            if (digits.empty())
+                return {};
             std::uint64_t block = 0;
             for (char c : digits) {
                 if (c < '0' || c > '9' || block > 0xFFFFFFFFu)
-                    throw EngineError(ErrorCode::kBadMemoBlock, dbf_->Path(), f.name + " = " + std::string(digits));
+                    throw EngineError(ErrorCode::kBadMemoBlock, dbf_->Path(),
+                                      f.name + " = " + std::string(digits));
                 block = block * 10 + static_cast<std::uint64_t>(c - '0');
             }
-            if (block == 0) return {};
-            if (block > 0xFFFFFFFFu) throw EngineError(ErrorCode::kBadMemoBlock, dbf_->Path(), f.name);
+            if (block == 0)
+                return {};
+            if (block > 0xFFFFFFFFu)
+                throw EngineError(ErrorCode::kBadMemoBlock, dbf_->Path(), f.name);
             return StoredText(memo_->Read(static_cast<std::uint32_t>(block)));
         }
-        default: return StoredText(TrimBlanksRight(raw));
+        default:
+            return StoredText(TrimBlanksRight(raw));
     }
 }
 
 double TableImpl::FloatOf(const char* record, int index) const {
-    if (record == nullptr) return 0;
+    if (record == nullptr)
+        return 0;
     const DbfField& f = dbf_->Fields()[static_cast<std::size_t>(index)];
     const std::string_view raw(record + f.offset, static_cast<std::size_t>(f.length));
-    if (f.type == 'N' || f.type == 'F') return ParseStoredNumber(raw).value_or(0.0);
+    if (f.type == 'N' || f.type == 'F')
+        return ParseStoredNumber(raw).value_or(0.0);
     if (f.type == 'C') {
         const std::string text = StoredText(raw);
-        if (TrimBlanks(text).empty()) return 0;
+        if (TrimBlanks(text).empty())
+            return 0;
         const auto v = ParseTypedNumber(text, settings_.decimal_separator);
-        if (!v) throw EngineError(ErrorCode::kBadNumber, dbf_->Path(), f.name + " = " + std::string(TrimBlanks(text)));
+        if (!v)
+            throw EngineError(ErrorCode::kBadNumber, dbf_->Path(),
+                              f.name + " = " + std::string(TrimBlanks(text)));
         return *v;
     }
     throw EngineError(ErrorCode::kBadNumber, dbf_->Path(), f.name);
@@ -107,7 +129,8 @@ char* TableImpl::WritableField(std::string_view name, int& index) {
     if (state_ != TableState::kEdit && state_ != TableState::kInsert)
         throw EngineError(ErrorCode::kNotEditing, dbf_->Path(), std::string(name));
     const FieldSwitches* s = SwitchesOf(name);
-    if (s != nullptr && s->read_only) throw EngineError(ErrorCode::kFieldReadOnly, dbf_->Path(), UpperName(name));
+    if (s != nullptr && s->read_only)
+        throw EngineError(ErrorCode::kFieldReadOnly, dbf_->Path(), UpperName(name));
     return buffer_.data() + dbf_->Fields()[static_cast<std::size_t>(index)].offset;
 }
 
@@ -122,22 +145,26 @@ void TableImpl::PutRaw(int index, std::string_view raw) {
 void TableImpl::CheckRange(int index, double value) const {
     const DbfField& f = dbf_->Fields()[static_cast<std::size_t>(index)];
     const FieldSwitches* s = SwitchesOf(f.name);
-    if (s != nullptr && s->has_range && (value < static_cast<double>(s->min) || value > static_cast<double>(s->max)))
+    if (s != nullptr && s->has_range &&
+        (value < static_cast<double>(s->min) || value > static_cast<double>(s->max)))
         throw EngineError(ErrorCode::kOutOfRange, dbf_->Path(),
-                          f.name + " = " + NumberText(*FormatNumber(value, 400, f.decimals), '.') + " (" +
-                              std::to_string(s->min) + ".." + std::to_string(s->max) + ")");
+                          f.name + " = " + NumberText(*FormatNumber(value, 400, f.decimals), '.') +
+                              " (" + std::to_string(s->min) + ".." + std::to_string(s->max) + ")");
 }
 
 namespace {
 [[noreturn]] void DoesNotFit(const std::string& path, const DbfField& f, const std::string& value) {
     throw EngineError(ErrorCode::kValueDoesNotFit, path,
-                      f.name + " (" + std::to_string(f.length) + "." + std::to_string(f.decimals) + ") = " + value);
+                      f.name + " (" + std::to_string(f.length) + "." + std::to_string(f.decimals) +
+                          ") = " + value);
 }
 }  // namespace
 
 // ---------------------------------------------------------------- Table: fields
 
-const std::vector<FieldInfo>& Table::Fields() const { return impl_->infos_; }
+const std::vector<FieldInfo>& Table::Fields() const {
+    return impl_->infos_;
+}
 
 bool Table::HasField(std::string_view field) const {
     return IsOpen() && impl_->field_index_.count(UpperName(field)) != 0;
@@ -156,8 +183,10 @@ double Table::GetFloat(std::string_view field) const {
 std::int32_t Table::GetInteger(std::string_view field) const {
     const int index = impl_->FieldIndex(field);
     const double v = std::nearbyint(impl_->FloatOf(impl_->CurrentRecord(), index));
-    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
-        throw EngineError(ErrorCode::kOutOfRange, impl_->dbf_->Path(), impl_->infos_[static_cast<std::size_t>(index)].name);
+    if (v < std::numeric_limits<std::int32_t>::min() ||
+        v > std::numeric_limits<std::int32_t>::max())
+        throw EngineError(ErrorCode::kOutOfRange, impl_->dbf_->Path(),
+                          impl_->infos_[static_cast<std::size_t>(index)].name);
     return static_cast<std::int32_t>(v);
 }
 
@@ -167,14 +196,19 @@ bool Table::IsFieldEmpty(std::string_view field) const {
     const DbfField& f = t.dbf_->Fields()[static_cast<std::size_t>(index)];
     if (f.type == 'M') {
         const auto it = t.memo_pending_.find(index);
-        if (it != t.memo_pending_.end() && (t.state_ == TableState::kEdit || t.state_ == TableState::kInsert))
+        if (it != t.memo_pending_.end() &&
+            (t.state_ == TableState::kEdit || t.state_ == TableState::kInsert))
             return it->second.empty();
     }
     const char* record = t.CurrentRecord();
-    if (record == nullptr) return true;
-    const std::string_view raw = TrimBlanks(std::string_view(record + f.offset, static_cast<std::size_t>(f.length)));
-    if (f.type == 'M') return raw.empty() || raw.find_first_not_of('0') == std::string_view::npos;
-    if (f.type == 'N' || f.type == 'F') return raw.empty() || raw.front() == '*';
+    if (record == nullptr)
+        return true;
+    const std::string_view raw =
+        TrimBlanks(std::string_view(record + f.offset, static_cast<std::size_t>(f.length)));
+    if (f.type == 'M')
+        return raw.empty() || raw.find_first_not_of('0') == std::string_view::npos;
+    if (f.type == 'N' || f.type == 'F')
+        return raw.empty() || raw.front() == '*';
     return raw.empty();
 }
 
@@ -188,12 +222,17 @@ void Table::SetInteger(std::string_view field, std::int64_t value) {
         case 'F': {
             t.CheckRange(index, static_cast<double>(value));
             const auto stored = FormatInteger(value, f.length, f.decimals);
-            if (!stored) DoesNotFit(t.dbf_->Path(), f, std::to_string(value));
+            if (!stored)
+                DoesNotFit(t.dbf_->Path(), f, std::to_string(value));
             t.PutRaw(index, *stored);
             return;
         }
-        case 'C': SetText(field, std::to_string(value)); return;
-        default: throw EngineError(ErrorCode::kBadValue, t.dbf_->Path(), f.name + " = " + std::to_string(value));
+        case 'C':
+            SetText(field, std::to_string(value));
+            return;
+        default:
+            throw EngineError(ErrorCode::kBadValue, t.dbf_->Path(),
+                              f.name + " = " + std::to_string(value));
     }
 }
 
@@ -202,13 +241,15 @@ void Table::SetFloat(std::string_view field, double value) {
     int index = 0;
     t.WritableField(field, index);
     const DbfField& f = t.dbf_->Fields()[static_cast<std::size_t>(index)];
-    if (!std::isfinite(value)) throw EngineError(ErrorCode::kBadValue, t.dbf_->Path(), f.name);
+    if (!std::isfinite(value))
+        throw EngineError(ErrorCode::kBadValue, t.dbf_->Path(), f.name);
     switch (f.type) {
         case 'N':
         case 'F': {
             t.CheckRange(index, value);
             const auto stored = FormatNumber(value, f.length, f.decimals);
-            if (!stored) DoesNotFit(t.dbf_->Path(), f, NumberText(*FormatNumber(value, 400, 15), '.'));
+            if (!stored)
+                DoesNotFit(t.dbf_->Path(), f, NumberText(*FormatNumber(value, 400, 15), '.'));
             t.PutRaw(index, *stored);
             return;
         }
@@ -218,7 +259,8 @@ void Table::SetFloat(std::string_view field, double value) {
             SetText(field, NumberText(buffer, t.settings_.decimal_separator));
             return;
         }
-        default: throw EngineError(ErrorCode::kBadValue, t.dbf_->Path(), f.name);
+        default:
+            throw EngineError(ErrorCode::kBadValue, t.dbf_->Path(), f.name);
     }
 }
 
@@ -240,7 +282,8 @@ void Table::SetText(std::string_view field, std::string_view text) {
                 return;
             }
             const auto v = ParseTypedNumber(text, t.settings_.decimal_separator);
-            if (!v) throw EngineError(ErrorCode::kBadNumber, path, f.name + " = " + std::string(text));
+            if (!v)
+                throw EngineError(ErrorCode::kBadNumber, path, f.name + " = " + std::string(text));
             SetFloat(field, *v);
             return;
         }
@@ -250,21 +293,27 @@ void Table::SetText(std::string_view field, std::string_view text) {
                 return;
             }
             const auto d = ParseShortDate(text, t.settings_);
-            if (!d) throw EngineError(ErrorCode::kBadDate, path, f.name + " = " + std::string(text));
+            if (!d)
+                throw EngineError(ErrorCode::kBadDate, path, f.name + " = " + std::string(text));
             t.PutRaw(index, FormatStoredDate(*d));
             return;
         }
         case 'L': {
             const std::string_view v = TrimBlanks(text);
-            if (v.empty()) t.PutRaw(index, "");
-            else if (v == "T" || v == "t" || v == "Y" || v == "y" || v == "1") t.PutRaw(index, "T");
-            else if (v == "F" || v == "f" || v == "N" || v == "n" || v == "0") t.PutRaw(index, "F");
-            else throw EngineError(ErrorCode::kBadValue, path, f.name + " = " + std::string(text));
+            if (v.empty())
+                t.PutRaw(index, "");
+            else if (v == "T" || v == "t" || v == "Y" || v == "y" || v == "1")
+                t.PutRaw(index, "T");
+            else if (v == "F" || v == "f" || v == "N" || v == "n" || v == "0")
+                t.PutRaw(index, "F");
+            else
+                throw EngineError(ErrorCode::kBadValue, path, f.name + " = " + std::string(text));
             return;
         }
         case 'M':
             if (t.memo_->Kind() == MemoKind::kDbase3 && text.find('\x1A') != std::string_view::npos)
-                throw EngineError(ErrorCode::kBadValue, path, f.name + std::string(": символ 0x1A"_w));
+                throw EngineError(ErrorCode::kBadValue, path,
+                                  f.name + std::string(": символ 0x1A"_w));
             t.memo_pending_[index] = std::string(text);
             t.NotifyData();
             return;
@@ -286,7 +335,8 @@ void Table::Clear(std::string_view field) {
 std::string Table::GetTextAt(std::size_t row, std::string_view field) const {
     const TableImpl& t = *impl_;
     const int index = t.FieldIndex(field);
-    if (row >= RowCount()) return {};
+    if (row >= RowCount())
+        return {};
     return t.TextOf(t.dbf_->Record(t.tag_.Order().At(t.begin_ + row)), index, false);
 }
 

@@ -32,7 +32,7 @@ struct FieldSwitches {
 };
 
 class TableImpl {
-public:
+  public:
     explicit TableImpl(Table& self) : self_(self) {}
 
     // Table.cpp
@@ -61,11 +61,11 @@ public:
 
     // TableFields.cpp
     int FieldIndex(std::string_view name) const;  // kFieldNotFound
-    const char* CurrentRecord() const;           // nullptr when there is none
+    const char* CurrentRecord() const;            // nullptr when there is none
     std::string TextOf(const char* record, int field, bool use_pending) const;
     double FloatOf(const char* record, int field) const;
-    std::string StoredText(std::string_view raw) const;   // table code page -> 1251
-    std::string TableText(std::string_view text) const;   // 1251 -> table code page
+    std::string StoredText(std::string_view raw) const;      // table code page -> 1251
+    std::string TableText(std::string_view text) const;      // 1251 -> table code page
     char* WritableField(std::string_view name, int& index);  // checks state and switches
     void PutRaw(int field, std::string_view raw);
     const FieldSwitches* SwitchesOf(std::string_view name) const;

@@ -20,7 +20,9 @@ namespace {
 const char kNewSuffix[] = ".kalv-new";
 const char kJournalSuffix[] = ".kalv-pack";
 
-bool Exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
+bool Exists(const std::string& path) {
+    return ::access(path.c_str(), F_OK) == 0;
+}
 
 void Rename(const std::string& from, const std::string& to) {
     if (::rename(from.c_str(), to.c_str()) != 0 && errno != ENOENT)
@@ -29,17 +31,20 @@ void Rename(const std::string& from, const std::string& to) {
 
 // Buffered sequential writer of a new file.
 class NewFile {
-public:
+  public:
     explicit NewFile(std::string path) : path_(std::move(path)) {
         fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd_ < 0) throw EngineError(ErrorCode::kWriteFailed, path_, OsErrorText(errno));
+        if (fd_ < 0)
+            throw EngineError(ErrorCode::kWriteFailed, path_, OsErrorText(errno));
     }
     ~NewFile() {
-        if (fd_ >= 0) ::close(fd_);
+        if (fd_ >= 0)
+            ::close(fd_);
     }
     void Write(std::string_view bytes) {
         buffer_ += bytes;
-        if (buffer_.size() >= (1u << 20)) Flush();
+        if (buffer_.size() >= (1u << 20))
+            Flush();
     }
     void Flush() {
         WriteAll(fd_, offset_, buffer_, path_);
@@ -56,7 +61,7 @@ public:
         fd_ = -1;
     }
 
-private:
+  private:
     std::string path_;
     int fd_ = -1;
     std::uint64_t offset_ = 0;
@@ -76,25 +81,32 @@ bool TableImpl::RecoverInterruptedPack(const std::string& path) {
         SyncDirectoryOf(path);
         return true;
     }
-    if (Exists(path + kNewSuffix)) ::unlink((path + kNewSuffix).c_str());
-    if (Exists(memo + kNewSuffix)) ::unlink((memo + kNewSuffix).c_str());
+    if (Exists(path + kNewSuffix))
+        ::unlink((path + kNewSuffix).c_str());
+    if (Exists(memo + kNewSuffix))
+        ::unlink((memo + kNewSuffix).c_str());
     return false;
 }
 
 std::uint16_t TableImpl::Pack() {
-    if (state_ == TableState::kInactive) return static_cast<std::uint16_t>(ErrorCode::kNotOpen);
-    if (read_only_) return static_cast<std::uint16_t>(ErrorCode::kReadOnly);
-    if (!exclusive_) return static_cast<std::uint16_t>(ErrorCode::kNeedExclusive);
+    if (state_ == TableState::kInactive)
+        return static_cast<std::uint16_t>(ErrorCode::kNotOpen);
+    if (read_only_)
+        return static_cast<std::uint16_t>(ErrorCode::kReadOnly);
+    if (!exclusive_)
+        return static_cast<std::uint16_t>(ErrorCode::kNeedExclusive);
     const std::string path = dbf_->Path();
     const std::string memo_path = memo_ ? memo_->Path() : std::string();
     try {
-        if (state_ != TableState::kBrowse) self_.Cancel();
+        if (state_ != TableState::kBrowse)
+            self_.Cancel();
         std::unique_ptr<MemoFile> new_memo;
         if (memo_) {
             const auto slash = path.rfind('/');
             std::string base = path.substr(slash == std::string::npos ? 0 : slash + 1);
             base = base.substr(0, base.find('.'));
-            MemoFile::Create(memo_path + kNewSuffix, memo_->Kind(), memo_->BlockSize(), base, false);
+            MemoFile::Create(memo_path + kNewSuffix, memo_->Kind(), memo_->BlockSize(), base,
+                             false);
             new_memo = MemoFile::Open(memo_path + kNewSuffix, false, dbf_->Version());
         }
         const std::uint32_t count = dbf_->RecordCount();
@@ -109,10 +121,12 @@ std::uint16_t TableImpl::Pack() {
         std::string record;
         for (std::uint32_t r = 0; r < count; ++r) {
             const char* raw = dbf_->Record(r);
-            if (raw[0] == '*') continue;
+            if (raw[0] == '*')
+                continue;
             record.assign(raw, dbf_->RecordLength());
             for (const DbfField& f : dbf_->Fields()) {
-                if (f.type != 'M') continue;
+                if (f.type != 'M')
+                    continue;
                 const std::string_view digits = TrimBlanks(std::string_view(raw + f.offset, 10));
                 std::string number(10, ' ');
                 if (!digits.empty() && digits.find_first_not_of('0') != std::string_view::npos) {
@@ -143,7 +157,8 @@ std::uint16_t TableImpl::Pack() {
             journal.Finish();
         }
         SyncDirectoryOf(path);
-        if (memo_) Rename(memo_path + kNewSuffix, memo_path);
+        if (memo_)
+            Rename(memo_path + kNewSuffix, memo_path);
         Rename(path + kNewSuffix, path);
         SyncDirectoryOf(path);
         ::unlink((path + kJournalSuffix).c_str());
@@ -151,7 +166,8 @@ std::uint16_t TableImpl::Pack() {
     } catch (const EngineError& e) {
         if (!Exists(path + kJournalSuffix)) {
             ::unlink((path + kNewSuffix).c_str());
-            if (!memo_path.empty()) ::unlink((memo_path + kNewSuffix).c_str());
+            if (!memo_path.empty())
+                ::unlink((memo_path + kNewSuffix).c_str());
         }
         return e.CodeNumber();
     }
@@ -166,9 +182,12 @@ std::uint16_t TableImpl::Pack() {
 }
 
 std::uint16_t TableImpl::Regenerate() {
-    if (state_ == TableState::kInactive) return static_cast<std::uint16_t>(ErrorCode::kNotOpen);
-    if (!exclusive_) return static_cast<std::uint16_t>(ErrorCode::kNeedExclusive);
-    if (state_ != TableState::kBrowse) self_.Cancel();
+    if (state_ == TableState::kInactive)
+        return static_cast<std::uint16_t>(ErrorCode::kNotOpen);
+    if (!exclusive_)
+        return static_cast<std::uint16_t>(ErrorCode::kNeedExclusive);
+    if (state_ != TableState::kBrowse)
+        self_.Cancel();
     BuildTag();
     RecomputeBounds();
     GoFirst();

@@ -22,7 +22,7 @@ struct SearchKey {
 };
 
 class Tag {
-public:
+  public:
     enum class Kind { kRecord, kNumber, kText };
 
     Tag() = default;
@@ -51,7 +51,8 @@ public:
     // Key of recno against a search key: <0, 0, >0.
     int CompareTo(std::uint32_t recno, const SearchKey& key) const {
         switch (kind_) {
-            case Kind::kRecord: return 0;
+            case Kind::kRecord:
+                return 0;
             case Kind::kNumber: {
                 const double v = numbers_[recno];
                 return v < key.number ? -1 : v > key.number ? 1 : 0;
@@ -76,16 +77,20 @@ public:
     void Add(std::uint32_t recno) { order_.Insert(RowOf(recno), recno); }
     void Remove(std::uint32_t recno) {
         const std::size_t row = RowOf(recno);
-        if (row < order_.Size() && order_.At(row) == recno) order_.Erase(row);
+        if (row < order_.Size() && order_.At(row) == recno)
+            order_.Erase(row);
     }
 
-private:
+  private:
     int Compare(std::uint32_t a, std::uint32_t b) const {
         switch (kind_) {
-            case Kind::kRecord: return 0;
-            case Kind::kNumber: return numbers_[a] < numbers_[b] ? -1 : numbers_[a] > numbers_[b] ? 1 : 0;
+            case Kind::kRecord:
+                return 0;
+            case Kind::kNumber:
+                return numbers_[a] < numbers_[b] ? -1 : numbers_[a] > numbers_[b] ? 1 : 0;
             case Kind::kText:
-                return std::memcmp(&texts_[a * text_length_], &texts_[b * text_length_], text_length_);
+                return std::memcmp(&texts_[a * text_length_], &texts_[b * text_length_],
+                                   text_length_);
         }
         return 0;
     }
@@ -103,11 +108,15 @@ void Tag::Build(std::uint32_t record_count, Visible visible) {
     rows.reserve(record_count);
     bool sorted = true;
     for (std::uint32_t r = 0; r < record_count; ++r) {
-        if (!visible(r)) continue;
-        if (sorted && !rows.empty() && !Less(rows.back(), r)) sorted = false;
+        if (!visible(r))
+            continue;
+        if (sorted && !rows.empty() && !Less(rows.back(), r))
+            sorted = false;
         rows.push_back(r);
     }
-    if (!sorted) std::sort(rows.begin(), rows.end(), [this](std::uint32_t a, std::uint32_t b) { return Less(a, b); });
+    if (!sorted)
+        std::sort(rows.begin(), rows.end(),
+                  [this](std::uint32_t a, std::uint32_t b) { return Less(a, b); });
     order_.Assign(rows);
 }
 

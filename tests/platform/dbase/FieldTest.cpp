@@ -14,7 +14,7 @@ namespace {
 using kalv::test::TempDir;
 
 class FieldTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         CreateTable(dir_.dir() + "F.DBF", {{{"I", 'N', 6, 0},
                                             {"P", 'N', 20, 4},
@@ -32,10 +32,12 @@ protected:
     std::string Stored(const std::string& field) {
         table_->Post();
         const std::string bytes = kalv::test::ReadFile(dir_ / "F.DBF");
-        const std::map<std::string, std::pair<int, int>> layout = {
-            {"I", {1, 6}}, {"P", {7, 20}}, {"F", {27, 8}}, {"S", {35, 5}}, {"D", {40, 8}}, {"L", {48, 1}}};
+        const std::map<std::string, std::pair<int, int>> layout = {{"I", {1, 6}},  {"P", {7, 20}},
+                                                                   {"F", {27, 8}}, {"S", {35, 5}},
+                                                                   {"D", {40, 8}}, {"L", {48, 1}}};
         const auto [offset, length] = layout.at(field);
-        return bytes.substr(32 * 7 + 1 + static_cast<std::size_t>(offset), static_cast<std::size_t>(length));
+        return bytes.substr(32 * 7 + 1 + static_cast<std::size_t>(offset),
+                            static_cast<std::size_t>(length));
     }
     TempDir dir_;
     std::unique_ptr<Table> table_;
@@ -62,30 +64,46 @@ TEST_F(FieldTest, WritesAreStoredInTheFieldFormatOrRefused) {
     const std::nullopt_t no = std::nullopt;
     const Case cases[] = {
         {"I", [](Table& t) { t.SetInteger("I", 42); }, ErrorCode::kOk, "    42", "42", 42},
-        {"I", [](Table& t) { t.SetInteger("I", -32768); }, ErrorCode::kOk, "-32768", "-32768", -32768},
+        {"I", [](Table& t) { t.SetInteger("I", -32768); }, ErrorCode::kOk, "-32768", "-32768",
+         -32768},
         {"I", [](Table& t) { t.SetInteger("I", 32768); }, ErrorCode::kOutOfRange, "      ", "", 0},
         {"I", [](Table& t) { t.SetInteger("I", -32769); }, ErrorCode::kOutOfRange, "      ", "", 0},
         {"I", [](Table& t) { t.SetFloat("I", 2.5); }, ErrorCode::kOk, "     2", "2", 2},
         {"I", [](Table& t) { t.SetText("I", " 17 "); }, ErrorCode::kOk, "    17", "17", 17},
         {"I", [](Table& t) { t.SetText("I", "x7"); }, ErrorCode::kBadNumber, "      ", "", 0},
         {"I", [](Table& t) { t.SetText("I", ""); }, ErrorCode::kOk, "      ", "", 0},
-        {"P", [](Table& t) { t.SetFloat("P", 12.5); }, ErrorCode::kOk, "             12.5000", "12,5", 12},
-        {"P", [](Table& t) { t.SetFloat("P", -0.5); }, ErrorCode::kOk, "             -0.5000", "-0,5", 0},
-        {"P", [](Table& t) { t.SetFloat("P", 3.5); }, ErrorCode::kOk, "              3.5000", "3,5", 4},
-        {"P", [](Table& t) { t.SetText("P", "1234,56"); }, ErrorCode::kOk, "           1234.5600", "1234,56", 1235},
-        {"P", [](Table& t) { t.SetText("P", "99.25"); }, ErrorCode::kOk, "             99.2500", "99,25", 99},
-        {"P", [](Table& t) { t.SetFloat("P", 1e14); }, ErrorCode::kOk, "100000000000000.0000", "100000000000000", no},
-        {"P", [](Table& t) { t.SetFloat("P", 1e15); }, ErrorCode::kValueDoesNotFit, "                    ", "", 0},
-        {"P", [](Table& t) { t.SetFloat("P", NAN); }, ErrorCode::kBadValue, "                    ", "", 0},
-        {"F", [](Table& t) { t.SetFloat("F", 12345.678); }, ErrorCode::kOk, "12345.68", "12345,68", 12346},
-        {"F", [](Table& t) { t.SetFloat("F", 123456.7); }, ErrorCode::kValueDoesNotFit, "        ", "", 0},
-        {"F", [](Table& t) { t.SetInteger("F", -9999); }, ErrorCode::kOk, "-9999.00", "-9999", -9999},
-        {"S", [](Table& t) { t.SetText("S", "абвгдеж"_w); }, ErrorCode::kOk, "\xE0\xE1\xE2\xE3\xE4", "абвгд"_w, no},
+        {"P", [](Table& t) { t.SetFloat("P", 12.5); }, ErrorCode::kOk, "             12.5000",
+         "12,5", 12},
+        {"P", [](Table& t) { t.SetFloat("P", -0.5); }, ErrorCode::kOk, "             -0.5000",
+         "-0,5", 0},
+        {"P", [](Table& t) { t.SetFloat("P", 3.5); }, ErrorCode::kOk, "              3.5000", "3,5",
+         4},
+        {"P", [](Table& t) { t.SetText("P", "1234,56"); }, ErrorCode::kOk, "           1234.5600",
+         "1234,56", 1235},
+        {"P", [](Table& t) { t.SetText("P", "99.25"); }, ErrorCode::kOk, "             99.2500",
+         "99,25", 99},
+        {"P", [](Table& t) { t.SetFloat("P", 1e14); }, ErrorCode::kOk, "100000000000000.0000",
+         "100000000000000", no},
+        {"P", [](Table& t) { t.SetFloat("P", 1e15); }, ErrorCode::kValueDoesNotFit,
+         "                    ", "", 0},
+        {"P", [](Table& t) { t.SetFloat("P", NAN); }, ErrorCode::kBadValue, "                    ",
+         "", 0},
+        {"F", [](Table& t) { t.SetFloat("F", 12345.678); }, ErrorCode::kOk, "12345.68", "12345,68",
+         12346},
+        {"F", [](Table& t) { t.SetFloat("F", 123456.7); }, ErrorCode::kValueDoesNotFit, "        ",
+         "", 0},
+        {"F", [](Table& t) { t.SetInteger("F", -9999); }, ErrorCode::kOk, "-9999.00", "-9999",
+         -9999},
+        {"S", [](Table& t) { t.SetText("S", "абвгдеж"_w); }, ErrorCode::kOk, "\xE0\xE1\xE2\xE3\xE4",
+         "абвгд"_w, no},
         {"S", [](Table& t) { t.SetInteger("S", 12); }, ErrorCode::kOk, "12   ", "12", 12},
         {"S", [](Table& t) { t.SetText("S", " a"); }, ErrorCode::kOk, " a   ", " a", no},
-        {"D", [](Table& t) { t.SetText("D", "05.03.2024"); }, ErrorCode::kOk, "20240305", "05.03.2024", no},
-        {"D", [](Table& t) { t.SetText("D", "5.3.24"); }, ErrorCode::kOk, "20240305", "05.03.2024", no},
-        {"D", [](Table& t) { t.SetText("D", "31.02.2024"); }, ErrorCode::kBadDate, "        ", "", no},
+        {"D", [](Table& t) { t.SetText("D", "05.03.2024"); }, ErrorCode::kOk, "20240305",
+         "05.03.2024", no},
+        {"D", [](Table& t) { t.SetText("D", "5.3.24"); }, ErrorCode::kOk, "20240305", "05.03.2024",
+         no},
+        {"D", [](Table& t) { t.SetText("D", "31.02.2024"); }, ErrorCode::kBadDate, "        ", "",
+         no},
         {"D", [](Table& t) { t.SetText("D", ""); }, ErrorCode::kOk, "        ", "", no},
         {"L", [](Table& t) { t.SetText("L", "T"); }, ErrorCode::kOk, "T", "T", no},
         {"L", [](Table& t) { t.SetText("L", "q"); }, ErrorCode::kBadValue, " ", "", no},
@@ -139,7 +157,8 @@ TEST(DateText, FormatsAndParsesInThePatternOfTheSettings) {
         EXPECT_EQ(ParseShortDate(c.text, s), std::optional<Date>(c.date)) << c.text;
     }
     RegionalSettings s;
-    for (const char* bad : {"", "  ", "29.02.2023", "1.13.2024", "01.01", "01.01.2024x", "a.b.c", "01..2024", "32.01.2024"})
+    for (const char* bad : {"", "  ", "29.02.2023", "1.13.2024", "01.01", "01.01.2024x", "a.b.c",
+                            "01..2024", "32.01.2024"})
         EXPECT_EQ(ParseShortDate(bad, s), std::nullopt) << bad;
     EXPECT_EQ(ParseShortDate(" 1.2.30 ", s), std::optional<Date>(Date{1930, 2, 1}));
     EXPECT_EQ(ParseShortDate("1.2.29", s), std::optional<Date>(Date{2029, 2, 1}));

@@ -21,7 +21,8 @@ struct RawField {
 };
 
 void Put32(std::string& s, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) s[at + static_cast<std::size_t>(i)] = static_cast<char>(v >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        s[at + static_cast<std::size_t>(i)] = static_cast<char>(v >> (8 * i));
 }
 
 // A table file: header, descriptors, 0x0D, records (each without its delete flag), 0x1A.
@@ -56,7 +57,8 @@ std::string BuildDbf(std::uint8_t version, std::uint8_t ldid, const std::vector<
 }
 
 // A dBASE IV memo file with the given block size and memos (block numbers from 1 in order).
-std::string BuildDbt4(std::uint16_t block_size, const std::vector<std::string>& memos, std::vector<int>& blocks) {
+std::string BuildDbt4(std::uint16_t block_size, const std::vector<std::string>& memos,
+                      std::vector<int>& blocks) {
     std::string s(block_size, '\0');
     s[20] = static_cast<char>(block_size & 0xFF);
     s[21] = static_cast<char>(block_size >> 8);
@@ -74,8 +76,12 @@ std::string BuildDbt4(std::uint16_t block_size, const std::vector<std::string>& 
     return s;
 }
 
-std::string Right(const std::string& v, std::size_t n) { return std::string(n - v.size(), ' ') + v; }
-std::string Left(const std::string& v, std::size_t n) { return v + std::string(n - v.size(), ' '); }
+std::string Right(const std::string& v, std::size_t n) {
+    return std::string(n - v.size(), ' ') + v;
+}
+std::string Left(const std::string& v, std::size_t n) {
+    return v + std::string(n - v.size(), ' ');
+}
 
 TEST(FileFormat, DbaseIvTablesWithIvMemosOfAnyBlockSizeOpenAndChangeInPlace) {
     for (std::uint16_t block_size : {512, 1024, 64}) {
@@ -83,15 +89,19 @@ TEST(FileFormat, DbaseIvTablesWithIvMemosOfAnyBlockSizeOpenAndChangeInPlace) {
         TempDir dir;
         const std::string long_memo(3000, 'z');
         std::vector<int> blocks;
-        kalv::test::WriteFile(dir / "IV.DBT", BuildDbt4(block_size, {"первая заметка"_w.data(), long_memo}, blocks));
+        kalv::test::WriteFile(
+            dir / "IV.DBT", BuildDbt4(block_size, {"первая заметка"_w.data(), long_memo}, blocks));
         const std::string first = std::string("первая заметка"_w);
         (void)first;
-        const std::vector<RawField> fields = {{"NAME", 'C', 10, 0}, {"QTY", 'N', 8, 2}, {"INFO", 'M', 10, 0}};
-        kalv::test::WriteFile(dir / "IV.DBF",
-                              BuildDbf(0x8B, 0xC9, fields,
-                                       {Left("Стол"_w.data(), 10) + Right("1.50", 8) + Right(std::to_string(blocks[0]), 10),
-                                        Left("b", 10) + Right("-2.00", 8) + Right(std::to_string(blocks[1]), 10)},
-                                       1));
+        const std::vector<RawField> fields = {
+            {"NAME", 'C', 10, 0}, {"QTY", 'N', 8, 2}, {"INFO", 'M', 10, 0}};
+        kalv::test::WriteFile(
+            dir / "IV.DBF",
+            BuildDbf(0x8B, 0xC9, fields,
+                     {Left("Стол"_w.data(), 10) + Right("1.50", 8) +
+                          Right(std::to_string(blocks[0]), 10),
+                      Left("b", 10) + Right("-2.00", 8) + Right(std::to_string(blocks[1]), 10)},
+                     1));
         auto t = MakeTable(dir, "IV.DBF", "NAME");
         t->Open();
         EXPECT_EQ(t->GetText("NAME"), "b");
@@ -106,7 +116,7 @@ TEST(FileFormat, DbaseIvTablesWithIvMemosOfAnyBlockSizeOpenAndChangeInPlace) {
         t->Close();
         const std::string dbf = kalv::test::ReadFile(dir / "IV.DBF");
         EXPECT_EQ(static_cast<std::uint8_t>(dbf[0]), 0x8B);  // its own variant
-        EXPECT_EQ(dbf[28], 0);                              // the production index flag is cleared
+        EXPECT_EQ(dbf[28], 0);                               // the production index flag is cleared
         const std::string dbt = kalv::test::ReadFile(dir / "IV.DBT");
         EXPECT_EQ(dbt.size() % block_size, 0u);
         t->Open();
@@ -119,7 +129,8 @@ TEST(FileFormat, DosRussianTablesAreConvertedAtTheFieldBoundary) {
     for (std::uint8_t ldid : {0x26, 0x65}) {
         TempDir dir;
         const std::string cp866_name = Cp1251ToCp866("Ёлка"_w);
-        kalv::test::WriteFile(dir / "R.DBF", BuildDbf(0x03, ldid, {{"NAME", 'C', 8, 0}}, {Left(cp866_name, 8)}));
+        kalv::test::WriteFile(dir / "R.DBF",
+                              BuildDbf(0x03, ldid, {{"NAME", 'C', 8, 0}}, {Left(cp866_name, 8)}));
         auto t = MakeTable(dir, "R.DBF", "NAME");
         t->Open();
         EXPECT_EQ(t->GetText("NAME"), "Ёлка"_w);
@@ -135,7 +146,8 @@ TEST(FileFormat, DosRussianTablesAreConvertedAtTheFieldBoundary) {
 
 TEST(FileFormat, ProductionIndexTagsOnOneFieldAreHonouredByName) {
     TempDir dir;
-    kalv::test::WriteFile(dir / "M.DBF", BuildDbf(0x03, 0xC9, {{"CODE", 'N', 4, 0}}, {"   2", "   1"}, 1));
+    kalv::test::WriteFile(dir / "M.DBF",
+                          BuildDbf(0x03, 0xC9, {{"CODE", 'N', 4, 0}}, {"   2", "   1"}, 1));
     std::string mdx(4096, '\0');
     mdx[28] = 1;
     Put32(mdx, 544, 4);  // the tag's header at page 4
@@ -166,7 +178,8 @@ TEST(FileFormat, AHeaderCountBeyondTheFileTrustsOnlyCompleteRecords) {
 }
 
 TEST(FileFormat, DamagedFilesGiveNamedErrors) {
-    const std::string good = BuildDbf(0x83, 0xC9, {{"NAME", 'C', 4, 0}, {"INFO", 'M', 10, 0}}, {"abcd" + Right("1", 10)});
+    const std::string good = BuildDbf(0x83, 0xC9, {{"NAME", 'C', 4, 0}, {"INFO", 'M', 10, 0}},
+                                      {"abcd" + Right("1", 10)});
     std::string memo(512, '\0');
     memo[0] = 2;
     memo += "text\x1A\x1A";
@@ -179,16 +192,25 @@ TEST(FileFormat, DamagedFilesGiveNamedErrors) {
     const Case cases[] = {
         {"short file", [](std::string& d, std::string&) { d.resize(20); }, ErrorCode::kBadHeader},
         {"header cut", [](std::string& d, std::string&) { d.resize(60); }, ErrorCode::kBadHeader},
-        {"unknown version", [](std::string& d, std::string&) { d[0] = 0x30; }, ErrorCode::kBadHeader},
-        {"header length too small", [](std::string& d, std::string&) { d[8] = 40; }, ErrorCode::kBadHeader},
-        {"header length beyond fields", [](std::string& d, std::string&) { d[8] = static_cast<char>(200); }, ErrorCode::kBadHeader},
+        {"unknown version", [](std::string& d, std::string&) { d[0] = 0x30; },
+         ErrorCode::kBadHeader},
+        {"header length too small", [](std::string& d, std::string&) { d[8] = 40; },
+         ErrorCode::kBadHeader},
+        {"header length beyond fields",
+         [](std::string& d, std::string&) { d[8] = static_cast<char>(200); },
+         ErrorCode::kBadHeader},
         {"record length", [](std::string& d, std::string&) { d[10] = 99; }, ErrorCode::kBadHeader},
-        {"unknown type", [](std::string& d, std::string&) { d[32 + 11] = 'X'; }, ErrorCode::kBadField},
+        {"unknown type", [](std::string& d, std::string&) { d[32 + 11] = 'X'; },
+         ErrorCode::kBadField},
         {"zero length", [](std::string& d, std::string&) { d[32 + 16] = 0; }, ErrorCode::kBadField},
-        {"memo block past the end", [](std::string& d, std::string&) { d[97 + 1 + 4 + 9] = '9'; }, ErrorCode::kBadMemoBlock},
-        {"memo block not a number", [](std::string& d, std::string&) { d[97 + 1 + 4 + 9] = 'x'; }, ErrorCode::kBadMemoBlock},
-        {"memo file missing", [](std::string&, std::string& m) { m.clear(); }, ErrorCode::kMemoMissing},
-        {"memo file cut", [](std::string&, std::string& m) { m.resize(10); }, ErrorCode::kBadMemoFile},
+        {"memo block past the end", [](std::string& d, std::string&) { d[97 + 1 + 4 + 9] = '9'; },
+         ErrorCode::kBadMemoBlock},
+        {"memo block not a number", [](std::string& d, std::string&) { d[97 + 1 + 4 + 9] = 'x'; },
+         ErrorCode::kBadMemoBlock},
+        {"memo file missing", [](std::string&, std::string& m) { m.clear(); },
+         ErrorCode::kMemoMissing},
+        {"memo file cut", [](std::string&, std::string& m) { m.resize(10); },
+         ErrorCode::kBadMemoFile},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -197,7 +219,8 @@ TEST(FileFormat, DamagedFilesGiveNamedErrors) {
         std::string dbt = memo;
         c.damage(dbf, dbt);
         kalv::test::WriteFile(dir / "BAD.DBF", dbf);
-        if (!dbt.empty()) kalv::test::WriteFile(dir / "BAD.DBT", dbt);
+        if (!dbt.empty())
+            kalv::test::WriteFile(dir / "BAD.DBT", dbt);
         auto t = MakeTable(dir, "BAD.DBF", "NAME");
         try {
             t->Open();

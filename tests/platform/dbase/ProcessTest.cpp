@@ -105,7 +105,8 @@ TEST(Process, AWriterKilledAtAnyMomentLeavesEveryPostedRecord) {
         int status = 0;
         waitpid(child, &status, 0);
         std::int32_t n = 0;
-        while (read(pipe_fds[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n)) confirmed = std::max(confirmed, n);
+        while (read(pipe_fds[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n))
+            confirmed = std::max(confirmed, n);
         close(pipe_fds[0]);
 
         auto t = MakeTable(dir, "K.DBF", "CODE");
@@ -118,9 +119,12 @@ TEST(Process, AWriterKilledAtAnyMomentLeavesEveryPostedRecord) {
         for (t->First(); !t->Eof(); t->Next(), ++expected) {
             ASSERT_EQ(t->GetInteger("CODE"), expected);
             ASSERT_EQ(t->GetText("NAME"), "r" + std::to_string(expected));
-            ASSERT_EQ(t->GetText("INFO"), std::string(static_cast<std::size_t>(expected % 700), 'm') + std::to_string(expected));
+            ASSERT_EQ(t->GetText("INFO"),
+                      std::string(static_cast<std::size_t>(expected % 700), 'm') +
+                          std::to_string(expected));
             if (expected < confirmed) {
-                ASSERT_EQ(t->GetText("IDTHIS"), "edited" + std::to_string(expected)) << confirmed << " " << count;
+                ASSERT_EQ(t->GetText("IDTHIS"), "edited" + std::to_string(expected))
+                    << confirmed << " " << count;
             }
         }
         confirmed = count - 1;  // the next child goes on from what is there

@@ -12,7 +12,7 @@ using kalv::test::TempDir;
 using V = std::vector<int>;
 
 class TableTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         CreateTable(dir_.dir() + "T.DBF", ItemsDefinition());
         table_ = MakeTable(dir_, "T.DBF", "CODE");
@@ -64,13 +64,54 @@ TEST_F(TableTest, EofAndBofFollowTheNavigationRules) {
         {{}, [](Table& t) { t.First(); }, true, -1},
         {{1, 2, 3}, [](Table& t) { t.First(); }, false, 1},
         {{1, 2, 3}, [](Table& t) { t.Last(); }, true, 3},
-        {{1, 2, 3}, [](Table& t) { t.Last(); t.Prior(); }, false, 2},
-        {{1, 2, 3}, [](Table& t) { t.Last(); t.Next(); }, true, 3},
-        {{1, 2, 3}, [](Table& t) { t.First(); t.Next(); t.Next(); }, false, 3},
-        {{1, 2, 3}, [](Table& t) { t.First(); t.Next(); t.Next(); t.Next(); }, true, 3},
+        {{1, 2, 3},
+         [](Table& t) {
+             t.Last();
+             t.Prior();
+         },
+         false,
+         2},
+        {{1, 2, 3},
+         [](Table& t) {
+             t.Last();
+             t.Next();
+         },
+         true,
+         3},
+        {{1, 2, 3},
+         [](Table& t) {
+             t.First();
+             t.Next();
+             t.Next();
+         },
+         false,
+         3},
+        {{1, 2, 3},
+         [](Table& t) {
+             t.First();
+             t.Next();
+             t.Next();
+             t.Next();
+         },
+         true,
+         3},
         {{1, 2, 3}, [](Table& t) { t.SetRange(7, 8); }, true, -1},
-        {{1, 2, 3}, [](Table& t) { t.SetRange(2, 8); t.Last(); t.Next(); }, true, 3},
-        {{1, 2, 3}, [](Table& t) { t.SetRange(2, 8); t.First(); t.Prior(); }, false, 2},
+        {{1, 2, 3},
+         [](Table& t) {
+             t.SetRange(2, 8);
+             t.Last();
+             t.Next();
+         },
+         true,
+         3},
+        {{1, 2, 3},
+         [](Table& t) {
+             t.SetRange(2, 8);
+             t.First();
+             t.Prior();
+         },
+         false,
+         2},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(i);
@@ -108,7 +149,8 @@ TEST_F(TableTest, RangeMovesToItsFirstRecordOnlyWhenItDiffers) {
 
 TEST_F(TableTest, TextRangesAndKeysComparePaddedBytes) {
     Reopen("IDTHIS");
-    for (const char* id : {"000120003000007", "000120003000001", "000120004000001", "000120002999999"}) {
+    for (const char* id :
+         {"000120003000007", "000120003000001", "000120004000001", "000120002999999"}) {
         table_->Append();
         table_->SetText("IDTHIS", id);
         table_->SetInteger("CODE", std::stoi(std::string(id).substr(9)));
@@ -131,7 +173,8 @@ TEST_F(TableTest, FindKeyMakesTheRecordCurrentOrLeavesTheCurrentOne) {
         bool found;
         int current_after;
     };
-    const Case cases[] = {{23, true, 23}, {5, false, 23}, {4, true, 4}, {43, false, 4}, {42, true, 42}, {-1, false, 42}};
+    const Case cases[] = {{23, true, 23}, {5, false, 23}, {4, true, 4},
+                          {43, false, 4}, {42, true, 42}, {-1, false, 42}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         EXPECT_EQ(table_->FindKey(c.key), c.found);
@@ -160,15 +203,23 @@ TEST_F(TableTest, TiesAreOrderedByRecordNumber) {
 TEST_F(TableTest, AppendPostAndDeleteFireTheirEventsInOrder) {
     std::vector<std::string> log;
     DataSource source(*table_);
-    source.OnDataChange = [&] { log.push_back("change:" + std::to_string(static_cast<int>(table_->State()))); };
-    table_->BeforeInsert = [&](Table& t) { log.push_back("BeforeInsert:" + std::to_string(static_cast<int>(t.State()))); };
+    source.OnDataChange = [&] {
+        log.push_back("change:" + std::to_string(static_cast<int>(table_->State())));
+    };
+    table_->BeforeInsert = [&](Table& t) {
+        log.push_back("BeforeInsert:" + std::to_string(static_cast<int>(t.State())));
+    };
     table_->OnNewRecord = [&](Table& t) {
         log.push_back("OnNewRecord:" + std::to_string(static_cast<int>(t.State())));
         t.SetText("NAME", "new");
     };
     table_->BeforePost = [&](Table&) { log.push_back("BeforePost"); };
-    table_->BeforeDelete = [&](Table& t) { log.push_back("BeforeDelete:" + std::to_string(t.GetInteger("CODE"))); };
-    table_->AfterDelete = [&](Table& t) { log.push_back("AfterDelete:" + std::to_string(t.GetInteger("CODE"))); };
+    table_->BeforeDelete = [&](Table& t) {
+        log.push_back("BeforeDelete:" + std::to_string(t.GetInteger("CODE")));
+    };
+    table_->AfterDelete = [&](Table& t) {
+        log.push_back("AfterDelete:" + std::to_string(t.GetInteger("CODE")));
+    };
     table_->Append();
     EXPECT_EQ(table_->GetText("NAME"), "new");
     log.push_back("--");
@@ -185,9 +236,15 @@ TEST_F(TableTest, AppendPostAndDeleteFireTheirEventsInOrder) {
 
 TEST_F(TableTest, AppendEventOrderBeforeInsertThenNewRecordInInsertState) {
     std::vector<std::string> log;
-    table_->BeforeInsert = [&](Table& t) { log.push_back("BI" + std::to_string(static_cast<int>(t.State()))); };
-    table_->OnNewRecord = [&](Table& t) { log.push_back("NR" + std::to_string(static_cast<int>(t.State()))); };
-    table_->BeforePost = [&](Table& t) { log.push_back("BP" + std::to_string(static_cast<int>(t.State()))); };
+    table_->BeforeInsert = [&](Table& t) {
+        log.push_back("BI" + std::to_string(static_cast<int>(t.State())));
+    };
+    table_->OnNewRecord = [&](Table& t) {
+        log.push_back("NR" + std::to_string(static_cast<int>(t.State())));
+    };
+    table_->BeforePost = [&](Table& t) {
+        log.push_back("BP" + std::to_string(static_cast<int>(t.State())));
+    };
     table_->Append();
     table_->SetInteger("CODE", 1);
     table_->Post();
@@ -208,7 +265,11 @@ TEST_F(TableTest, ARefusingHandlerLeavesNothingBehind) {
         {"BeforeInsert", [&](Table& t) { t.BeforeInsert = refuse; }, [](Table& t) { t.Append(); }},
         {"OnNewRecord", [&](Table& t) { t.OnNewRecord = refuse; }, [](Table& t) { t.Append(); }},
         {"BeforePost", [&](Table& t) { t.BeforePost = refuse; },
-         [](Table& t) { t.Append(); t.SetInteger("CODE", 3); t.Post(); }},
+         [](Table& t) {
+             t.Append();
+             t.SetInteger("CODE", 3);
+             t.Post();
+         }},
         {"BeforeDelete", [&](Table& t) { t.BeforeDelete = refuse; }, [](Table& t) { t.Delete(); }},
     };
     for (const Case& c : cases) {
@@ -216,7 +277,8 @@ TEST_F(TableTest, ARefusingHandlerLeavesNothingBehind) {
         c.arm(*table_);
         EXPECT_THROW(c.act(*table_), std::runtime_error);
         table_->Cancel();
-        table_->BeforeInsert = table_->OnNewRecord = table_->BeforePost = table_->BeforeDelete = nullptr;
+        table_->BeforeInsert = table_->OnNewRecord = table_->BeforePost = table_->BeforeDelete =
+            nullptr;
         EXPECT_EQ(table_->State(), TableState::kBrowse);
         EXPECT_EQ(AllCodes(*table_), (V{1, 2}));
         table_->FindKey(2);
@@ -387,7 +449,8 @@ TEST_F(TableTest, MemoTextsOfEverySizeSurviveReopening) {
     const std::size_t sizes[] = {0, 1, 509, 510, 511, 512, 513, 1024, 100000};
     for (std::size_t i = 0; i < std::size(sizes); ++i) {
         std::string text;
-        for (std::size_t k = 0; k < sizes[i]; ++k) text += static_cast<char>("абвгд xyz\r\n"_w[k % 12]);
+        for (std::size_t k = 0; k < sizes[i]; ++k)
+            text += static_cast<char>("абвгд xyz\r\n"_w[k % 12]);
         table_->Append();
         table_->SetInteger("CODE", static_cast<int>(i));
         table_->SetText("INFO", text);
@@ -409,14 +472,20 @@ TEST_F(TableTest, MemoTextsOfEverySizeSurviveReopening) {
     table_->FindKey(2);
     EXPECT_EQ(table_->GetText("INFO"), "короче"_w);
     table_->Edit();
-    EXPECT_EQ(CodeOf([&] { table_->SetText("INFO", "a\x1A" "b"); }), ErrorCode::kBadValue);
+    EXPECT_EQ(CodeOf([&] {
+                  table_->SetText("INFO",
+                                  "a\x1A"
+                                  "b");
+              }),
+              ErrorCode::kBadValue);
 }
 
 TEST_F(TableTest, DeleteThenPackRemovesRecordsForGoodAndKeepsOtherMemos) {
     for (int c = 1; c <= 6; ++c) {
         table_->Append();
         table_->SetInteger("CODE", c);
-        table_->SetText("INFO", std::string(700 * static_cast<std::size_t>(c), static_cast<char>('a' + c)));
+        table_->SetText("INFO",
+                        std::string(700 * static_cast<std::size_t>(c), static_cast<char>('a' + c)));
         table_->Post();
     }
     table_->FindKey(2);
@@ -447,7 +516,8 @@ TEST_F(TableTest, DeleteThenPackRemovesRecordsForGoodAndKeepsOtherMemos) {
     for (table_->First(); !table_->Eof(); table_->Next()) {
         const int c = table_->GetInteger("CODE");
         const std::string expected =
-            c == 2 ? "rewritten" : std::string(700 * static_cast<std::size_t>(c), static_cast<char>('a' + c));
+            c == 2 ? "rewritten"
+                   : std::string(700 * static_cast<std::size_t>(c), static_cast<char>('a' + c));
         EXPECT_EQ(table_->GetText("INFO"), expected) << c;
     }
     EXPECT_FALSE(std::filesystem::exists(dir_ / "T.DBF.kalv-new"));
@@ -481,7 +551,8 @@ TEST_F(TableTest, PackReportsAWriteFailureAndLeavesTheTableWhole) {
     table_->Close();
     table_->SetExclusive(true);
     table_->Open();
-    std::filesystem::create_directory(dir_ / "T.DBF.kalv-new");  // a directory where the new file goes
+    std::filesystem::create_directory(dir_ /
+                                      "T.DBF.kalv-new");  // a directory where the new file goes
     EXPECT_EQ(table_->Pack(), static_cast<std::uint16_t>(ErrorCode::kWriteFailed));
     EXPECT_FALSE(ErrorText(table_->Pack()).empty());
     std::filesystem::remove(dir_ / "T.DBF.kalv-new");

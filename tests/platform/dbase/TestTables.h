@@ -60,7 +60,8 @@ inline std::vector<int> CodesFromHere(Table& t) {
     std::vector<int> out;
     for (; !t.Eof(); t.Next()) {
         out.push_back(t.GetInteger("CODE"));
-        if (out.size() > 100000) break;
+        if (out.size() > 100000)
+            break;
     }
     return out;
 }

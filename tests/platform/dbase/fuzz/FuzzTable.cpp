@@ -17,7 +17,8 @@ namespace {
 
 // A scratch directory of this process, removed at exit.
 struct ScratchDir {
-    std::string path = std::filesystem::temp_directory_path().string() + "/kalv-fuzz-" + std::to_string(::getpid()) + "/";
+    std::string path = std::filesystem::temp_directory_path().string() + "/kalv-fuzz-" +
+                       std::to_string(::getpid()) + "/";
     ScratchDir() { std::filesystem::create_directories(path); }
     ~ScratchDir() {
         std::error_code ignored;
@@ -32,8 +33,10 @@ const std::string& Dir() {
 
 void WriteFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) return;
-    if (size > 0) std::fwrite(data, 1, size, f);
+    if (f == nullptr)
+        return;
+    if (size > 0)
+        std::fwrite(data, 1, size, f);
     std::fclose(f);
 }
 
@@ -44,7 +47,8 @@ void Walk(kalv::dbase::Table& t) {
             try {
                 (void)t.GetText(f.name);
                 (void)t.IsFieldEmpty(f.name);
-                if (f.type == 'N' || f.type == 'F') (void)t.GetFloat(f.name);
+                if (f.type == 'N' || f.type == 'F')
+                    (void)t.GetFloat(f.name);
             } catch (const kalv::dbase::EngineError&) {
             }
         }
@@ -54,14 +58,17 @@ void Walk(kalv::dbase::Table& t) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size < 3) return 0;
+    if (size < 3)
+        return 0;
     const std::uint8_t flags = data[0];
     const std::size_t dbf_size = std::min<std::size_t>(size - 3, data[1] | (data[2] << 8));
     const std::string dir = Dir();
     WriteFile(dir + "F.DBF", data + 3, dbf_size);
     std::filesystem::remove(dir + "F.DBT");
-    if ((flags & 1) == 0) WriteFile(dir + "F.DBT", data + 3 + dbf_size, size - 3 - dbf_size);
-    for (const char* leftover : {"F.DBF.kalv-new", "F.DBT.kalv-new", "F.DBF.kalv-pack"}) std::filesystem::remove(dir + leftover);
+    if ((flags & 1) == 0)
+        WriteFile(dir + "F.DBT", data + 3 + dbf_size, size - 3 - dbf_size);
+    for (const char* leftover : {"F.DBF.kalv-new", "F.DBT.kalv-new", "F.DBF.kalv-pack"})
+        std::filesystem::remove(dir + leftover);
 
     kalv::dbase::Table t;
     t.SetDatabaseDirectory(dir);

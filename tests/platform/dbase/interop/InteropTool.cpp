@@ -20,8 +20,12 @@ RegionalSettings Settings() {
 }
 
 int Write(const std::string& dir) {
-    CreateTable(dir + "/W.DBF", {{{"CODE", 'N', 6, 0}, {"NAME", 'C', 64, 0}, {"CENA", 'N', 20, 4},
-                                  {"DATEIN", 'D', 8, 0}, {"OK", 'L', 1, 0}, {"INFO", 'M', 10, 0}},
+    CreateTable(dir + "/W.DBF", {{{"CODE", 'N', 6, 0},
+                                  {"NAME", 'C', 64, 0},
+                                  {"CENA", 'N', 20, 4},
+                                  {"DATEIN", 'D', 8, 0},
+                                  {"OK", 'L', 1, 0},
+                                  {"INFO", 'M', 10, 0}},
                                  {"CODE"}});
     Table t;
     t.SetDatabaseDirectory(dir);
@@ -37,7 +41,8 @@ int Write(const std::string& dir) {
         std::string info;
     };
     const Row rows[] = {
-        {1, Utf8ToCp1251("Стол письменный «Ёлка» №5"), 1234.5, "2024-03-05", "T", Utf8ToCp1251("Заметка\r\nвторая строка")},
+        {1, Utf8ToCp1251("Стол письменный «Ёлка» №5"), 1234.5, "2024-03-05", "T",
+         Utf8ToCp1251("Заметка\r\nвторая строка")},
         {-2, "plain", -0.25, "", "F", std::string(1500, 'x')},
         {3, "", 0, "1999-12-31", "", ""},
     };
@@ -71,7 +76,10 @@ int Dump(const std::string& file) {
         for (const FieldInfo& f : t.Fields()) {
             std::string v = Cp1251ToUtf8(t.GetText(f.name));
             std::string escaped;
-            for (char c : v) escaped += c == '\n' ? std::string("\\n") : c == '\r' ? std::string("\\r") : std::string(1, c);
+            for (char c : v)
+                escaped += c == '\n'   ? std::string("\\n")
+                           : c == '\r' ? std::string("\\r")
+                                       : std::string(1, c);
             std::cout << f.name << "=" << escaped << "\n";
         }
         std::cout << "--\n";
@@ -81,11 +89,14 @@ int Dump(const std::string& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) return 2;
+    if (argc != 3)
+        return 2;
     try {
         const std::string command = argv[1];
-        if (command == "write") return Write(argv[2]);
-        if (command == "dump") return Dump(argv[2]);
+        if (command == "write")
+            return Write(argv[2]);
+        if (command == "dump")
+            return Dump(argv[2]);
     } catch (const std::exception& e) {
         std::cerr << Cp1251ToUtf8(e.what()) << "\n";
         return 1;
