@@ -69,7 +69,9 @@ MainWindow::MainWindow(TForm1& form, QWidget* parent) : QMainWindow(parent), for
     BuildMenu();
 
     timer1_.setObjectName(QStringLiteral("Timer1"));
-    connect(&timer1_, &QTimer::timeout, this, [this] { Run([this] { form_.Timer1Timer(); }); });
+    // A tick may come while a modal box of another command is open: it touches the bottom line
+    // and the timer only.
+    connect(&timer1_, &QTimer::timeout, this, &MainWindow::TickTimer1);
     form_.ShowAboutBox = [this] {
         if (about_box_) about_box_->ShowModal();
     };
@@ -100,6 +102,13 @@ void MainWindow::Create() {
         form_.Screen.Height = screen->size().height();
     }
     Run([this] { form_.FormCreate(); });
+}
+
+void MainWindow::TickTimer1() {
+    if (destroying_) return;
+    form_.Timer1Timer();
+    label14_->setText(FromCp1251(form_.Label14.Caption));
+    if (!form_.Timer1.Enabled) timer1_.stop();
 }
 
 void MainWindow::Run(const std::function<void()>& handler) {

@@ -47,6 +47,9 @@ public:
     DataGrid* Grid(int n) const { return grids_[n - 1]; }
     Navigator* GridNavigator(int n) const { return navigators_[n - 1]; }
     QTimer* Timer1() { return &timer1_; }
+    // One tick of Timer1: the marquee step and the bottom line, nothing else (a tick may come
+    // while a modal box of another command is open).
+    void TickTimer1();
     void SetAboutBox(AboutBox* box) { about_box_ = box; }
 
 protected:

@@ -59,7 +59,7 @@ TEST_F(WindowTest, TheMarqueeMovesOneCharacterEachStepAndShowsTheWholeGreetingOn
     EXPECT_TRUE(greeting.endsWith(Q(" .     ")));
     int whole = 0;
     for (int step = 1; step <= 2 * (length + 1); ++step) {
-        window->Run([this] { form->Timer1Timer(); });
+        window->TickTimer1();
         const QString shown = label14->text();
         const int k = (step - 1) % (length + 1) + 1;
         ASSERT_EQ(shown, greeting.mid(k) + greeting.left(k - 1)) << "step " << step;
