@@ -199,6 +199,7 @@ std::unique_ptr<DbfFile> DbfFile::Open(const std::string& path, bool read_only, 
     std::unique_ptr<DbfFile> f(new DbfFile());
     f->path_ = path;
     f->read_only_ = read_only;
+    f->exclusive_ = exclusive;
     f->fd_ = ::open(path.c_str(), (read_only ? O_RDONLY : O_RDWR) | O_CLOEXEC);
     if (f->fd_ < 0) {
         const int e = errno;
@@ -279,6 +280,32 @@ void DbfFile::BeforeFirstChange() {
     changed_ = true;
 }
 
+DbfFile::WriteLock::WriteLock(const DbfFile& file) : file_(file) {
+    if (file_.read_only_ || file_.exclusive_)
+        return;  // no other writer can be there
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = kWriteLockOffset;
+    lock.l_len = 1;
+    while (::fcntl(file_.fd_, F_OFD_SETLKW, &lock) != 0) {
+        if (errno != EINTR)
+            throw EngineError(ErrorCode::kTableLocked, file_.path_, OsErrorText(errno));
+    }
+    locked_ = true;
+}
+
+DbfFile::WriteLock::~WriteLock() {
+    if (!locked_)
+        return;
+    struct flock lock {};
+    lock.l_type = F_UNLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = kWriteLockOffset;
+    lock.l_len = 1;
+    ::fcntl(file_.fd_, F_OFD_SETLK, &lock);
+}
+
 void DbfFile::WriteRecord(std::uint32_t recno, std::string_view bytes) {
     BeforeFirstChange();
     WriteAt(header_length_ + static_cast<std::uint64_t>(recno) * record_length_, bytes);
@@ -293,6 +320,20 @@ std::uint32_t DbfFile::AppendRecord(std::string_view bytes) {
     BeforeFirstChange();
     if (record_count_ == 0xFFFFFFFFu)
         throw EngineError(ErrorCode::kWriteFailed, path_, "record count");
+    // Another process with the table open may have appended since: go after its records (they
+    // stay invisible here until the table is opened again) rather than over them.
+    std::uint8_t on_disk[4] = {0, 0, 0, 0};
+    if (!exclusive_)
+        ReadAll(fd_, 4, reinterpret_cast<char*>(on_disk), 4, path_);
+    if (GetU32(on_disk) > record_count_) {
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0)
+            throw EngineError(ErrorCode::kReadFailed, path_, OsErrorText(errno));
+        const std::uint64_t complete =
+            (static_cast<std::uint64_t>(st.st_size) - header_length_) / record_length_;
+        record_count_ = static_cast<std::uint32_t>(std::max<std::uint64_t>(
+            record_count_, std::min<std::uint64_t>(GetU32(on_disk), complete)));
+    }
     const std::uint64_t at =
         header_length_ + static_cast<std::uint64_t>(record_count_) * record_length_;
     std::string data(bytes);

@@ -8,6 +8,8 @@
 // first and the header's record count last, so a kill at any moment leaves a valid table.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -51,6 +53,22 @@ class DbfFile {
         return map_ + header_length_ + static_cast<std::size_t>(recno) * record_length_;
     }
 
+    // Held around a post: writers of the table in other processes (shared opens) append one
+    // at a time, each after the records the others appended (an OFD lock on one byte past
+    // any real file size, the byte dBASE locks for appends).
+    class WriteLock {
+      public:
+        explicit WriteLock(const DbfFile& file);
+        ~WriteLock();
+        WriteLock(const WriteLock&) = delete;
+        WriteLock& operator=(const WriteLock&) = delete;
+
+      private:
+        const DbfFile& file_;
+        bool locked_ = false;
+    };
+    static constexpr off_t kWriteLockOffset = 4026531839;  // 0xEFFFFFFF
+
     // Writes (kWriteFailed on failure). The first change of an open stamps the date and clears
     // the production-index flag.
     void WriteRecord(std::uint32_t recno, std::string_view bytes);
@@ -66,6 +84,7 @@ class DbfFile {
     std::string path_;
     int fd_ = -1;
     bool read_only_ = true;
+    bool exclusive_ = false;
     bool changed_ = false;
     std::vector<std::uint8_t> header_;  // the whole header, descriptors included
     std::vector<DbfField> fields_;

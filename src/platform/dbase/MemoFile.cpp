@@ -175,6 +175,10 @@ std::uint32_t MemoFile::Append(std::string_view bytes) {
     if (read_only_)
         throw EngineError(ErrorCode::kReadOnly, path_);
     std::uint8_t h[4];
+    // Another process may have appended memos since.
+    struct stat st {};
+    if (::fstat(fd_, &st) == 0)
+        size_ = std::max<std::uint64_t>(size_, static_cast<std::uint64_t>(st.st_size));
     // Always at the end of the file: a next-free value below it may point into blocks written by
     // an append that was killed, one above it would leave a hole the size of the number.
     const std::uint64_t block = std::max<std::uint64_t>((size_ + block_size_ - 1) / block_size_, 1);

@@ -442,6 +442,7 @@ void Table::Post() {
         return;
 
     // Memos first (new blocks at the end of the memo file), then the record.
+    const DbfFile::WriteLock lock(*t.dbf_);
     std::string record = t.buffer_;
     for (const auto& [index, text] : t.memo_pending_) {
         const DbfField& f = t.dbf_->Fields()[static_cast<std::size_t>(index)];

@@ -134,3 +134,36 @@ TEST(Process, AWriterKilledAtAnyMomentLeavesEveryPostedRecord) {
 
 }  // namespace
 }  // namespace kalv::dbase::test
+
+namespace kalv::dbase::test {
+namespace {
+
+TEST(Process, TwoWritersAppendAfterEachOtherWithoutOverwriting) {
+    kalv::test::TempDir dir;
+    CreateTable(dir.dir() + "W.DBF", ItemsDefinition());
+    auto a = MakeTable(dir, "W.DBF", "CODE");
+    auto b = MakeTable(dir, "W.DBF", "CODE");
+    a->Open();
+    b->Open();
+    for (int i = 0; i < 3; ++i) {
+        a->Append();
+        a->SetInteger("CODE", 10 + i);
+        a->SetText("INFO", "a" + std::to_string(i));
+        a->Post();
+        b->Append();
+        b->SetInteger("CODE", 20 + i);
+        b->SetText("INFO", "b" + std::to_string(i));
+        b->Post();
+    }
+    a->Close();
+    b->Close();
+    a->Open();
+    EXPECT_EQ(AllCodes(*a), (std::vector<int>{10, 11, 12, 20, 21, 22}));
+    for (a->First(); !a->Eof(); a->Next()) {
+        const int code = a->GetInteger("CODE");
+        EXPECT_EQ(a->GetText("INFO"), (code < 20 ? "a" : "b") + std::to_string(code % 10));
+    }
+}
+
+}  // namespace
+}  // namespace kalv::dbase::test
