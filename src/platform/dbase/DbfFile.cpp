@@ -322,9 +322,10 @@ std::uint32_t DbfFile::AppendRecord(std::string_view bytes) {
         throw EngineError(ErrorCode::kWriteFailed, path_, "record count");
     // Another process with the table open may have appended since: go after its records (they
     // stay invisible here until the table is opened again) rather than over them.
+    // (The shared mapping shows the header as the other writer left it, without a read.)
     std::uint8_t on_disk[4] = {0, 0, 0, 0};
     if (!exclusive_)
-        ReadAll(fd_, 4, reinterpret_cast<char*>(on_disk), 4, path_);
+        std::memcpy(on_disk, map_ + 4, 4);
     if (GetU32(on_disk) > record_count_) {
         struct stat st {};
         if (::fstat(fd_, &st) != 0)
