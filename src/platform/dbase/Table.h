@@ -19,8 +19,16 @@
 //   record (insert state), then OnNewRecord. Post: required fields, then BeforePost, then the
 //   write. Delete: BeforeDelete, removal (the next record becomes current), AfterDelete. Handlers
 //   may use other tables freely and may close and reopen this table in AfterDelete.
-// - A value that does not fit its field (too many digits or characters, outside a declared
-//   integer range) is refused with EngineError, never stored cut.
+// - Delete in insert state cancels the insert; after the last record of the range is deleted
+//   the new last one is current (EOF stays false unless the range is now empty). Edit with no
+//   current record appends. Writers in several processes may share a table: each post is
+//   written under a short lock, appends go after every record already in the file, and records
+//   appended by another process become visible when the table is opened again.
+// - A number that does not fit its field (too many digits, outside a declared integer range)
+//   is refused with EngineError, never stored cut. A text longer than a character field is cut
+//   to the field's width, as typing into the field would. A 16-bit integer field is N(6,0) with
+//   SetFieldRange(field, -32768, 32767). Writable N and F fields: up to 20 characters with up to
+//   15 decimals (e.g. N(20,4) for a price: 15 digits before the point).
 // All errors are EngineError. Texts are windows-1251 (a DOS Russian table is converted).
 #pragma once
 
