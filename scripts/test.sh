@@ -17,5 +17,5 @@ ctest --test-dir build/debug --output-on-failure -j "$jobs" --timeout 600
 cmake -S tests/platform/dbase/fuzz -B build/fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build/fuzz -j "$jobs"
 mkdir -p build/fuzz/corpus
-build/fuzz/dbase_fuzz -max_total_time=20 -rss_limit_mb=2048 -max_len=8192 -artifact_prefix=build/fuzz/ \
+build/fuzz/dbase_fuzz -max_total_time=20 -timeout=10 -rss_limit_mb=2048 -max_len=8192 -artifact_prefix=build/fuzz/ \
     build/fuzz/corpus tests/platform/dbase/fuzz/corpus
