@@ -11,11 +11,20 @@ cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug -DKALV_SANITIZE=ON -DKALV_WER
 cmake --build build/debug -j "$jobs"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
-ctest --test-dir build/debug --output-on-failure -j "$jobs" --timeout 600
 
-# The table engine's fuzz target: a separate clang build, run for a fixed time on its corpus.
+# The table engine's fuzz target: a separate clang build with libFuzzer, run for a fixed time on
+# its committed corpus. Its chatter goes to a log; a finding prints the log's end and fails.
 cmake -S tests/platform/dbase/fuzz -B build/fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Debug >/dev/null
-cmake --build build/fuzz -j "$jobs"
+cmake --build build/fuzz -j "$jobs" >/dev/null
 mkdir -p build/fuzz/corpus
-build/fuzz/dbase_fuzz -max_total_time=20 -timeout=10 -rss_limit_mb=2048 -max_len=8192 -artifact_prefix=build/fuzz/ \
-    build/fuzz/corpus tests/platform/dbase/fuzz/corpus
+if build/fuzz/dbase_fuzz -max_total_time=20 -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
+        -artifact_prefix=build/fuzz/ build/fuzz/corpus tests/platform/dbase/fuzz/corpus \
+        >build/fuzz/fuzz.log 2>&1; then
+    echo "dbase fuzz: $(grep -E '^Done [0-9]+ runs' build/fuzz/fuzz.log | tail -n 1)"
+else
+    tail -n 60 build/fuzz/fuzz.log
+    echo "dbase fuzz: FAILED (see build/fuzz/fuzz.log and build/fuzz/crash-*)"
+    exit 1
+fi
+
+ctest --test-dir build/debug --output-on-failure -j "$jobs" --timeout 600
