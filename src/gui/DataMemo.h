@@ -19,16 +19,27 @@ public:
 
     // The field's text into the widget (unless it already shows it).
     void Reload();
+    // While suspended (a menu command runs) the memo follows nothing; Resume reloads it.
+    void Suspend() { suspended_ = true; }
+    void Resume() {
+        suspended_ = false;
+        Reload();
+    }
 
 private:
-    void DataChanged() override { Reload(); }
-    void VisibleSetChanged() override { Reload(); }
+    void DataChanged() override {
+        if (!suspended_) Reload();
+    }
+    void VisibleSetChanged() override {
+        if (!suspended_) Reload();
+    }
     void TextEdited();
 
     dbase::DataSource& source_;
     std::string field_;
     GuardedRunner run_;
     bool loading_ = false;
+    bool suspended_ = false;
 };
 
 }  // namespace kalv::gui

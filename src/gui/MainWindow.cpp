@@ -113,7 +113,19 @@ void MainWindow::TickTimer1() {
 
 void MainWindow::Run(const std::function<void()>& handler) {
     if (destroying_) return;
+    // The grids and the memo catch up once the command is done, not at every record a
+    // document run or a maintenance command passes.
+    const bool outermost = run_depth_++ == 0;
+    if (outermost) {
+        for (TableModel* model : models_) model->Suspend();
+        memo_->Suspend();
+    }
     handler();
+    --run_depth_;
+    if (outermost) {
+        for (TableModel* model : models_) model->Resume();
+        memo_->Resume();
+    }
     RefreshFromForm();
 }
 

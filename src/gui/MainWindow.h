@@ -38,7 +38,8 @@ public:
     void Create();
     // Every widget from the form.
     void RefreshFromForm();
-    // Runs a form handler and refreshes afterwards.
+    // Runs a form handler (the grids and the memo follow once it is done) and refreshes
+    // afterwards.
     void Run(const std::function<void()>& handler);
 
     TForm1& Form() const { return form_; }
@@ -80,6 +81,7 @@ private:
     int shown_page_ = 0;
     bool refreshing_ = false;
     bool destroying_ = false;
+    int run_depth_ = 0;
 };
 
 }  // namespace kalv::gui

@@ -21,6 +21,7 @@ bool TableModel::Inserting() const { return GetTable().State() == TableState::kI
 
 int TableModel::rowCount(const QModelIndex& parent) const {
     if (parent.isValid()) return 0;
+    if (suspended_) return suspended_rows_;
     return static_cast<int>(source_.RowCount()) + (insert_row_shown_ ? 1 : 0);
 }
 
@@ -39,7 +40,7 @@ bool TableModel::InsertUntouched() const { return Inserting() && !insert_touched
 QVariant TableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
     const dbase::Table& table = GetTable();
-    if (!table.IsOpen()) return {};
+    if (!table.IsOpen() || (suspended_ && index.row() >= static_cast<int>(source_.RowCount()))) return {};
     const std::string_view field = Column(index.column()).field;
     const int row = index.row();
     const bool buffered = row == CurrentRow() && table.State() != TableState::kBrowse;
@@ -98,7 +99,24 @@ void TableModel::Reread() {
     emit CurrentRecordChanged(last_current_row_);
 }
 
+void TableModel::Suspend() {
+    if (suspended_) return;
+    suspended_rows_ = rowCount();
+    suspended_ = true;
+    changed_while_suspended_ = false;
+}
+
+void TableModel::Resume() {
+    if (!suspended_) return;
+    suspended_ = false;
+    if (changed_while_suspended_) Reread();
+}
+
 void TableModel::VisibleSetChanged() {
+    if (suspended_) {
+        changed_while_suspended_ = true;
+        return;
+    }
     beginResetModel();
     insert_row_shown_ = Inserting();
     if (!insert_row_shown_) insert_touched_ = false;
@@ -106,6 +124,10 @@ void TableModel::VisibleSetChanged() {
 }
 
 void TableModel::DataChanged() {
+    if (suspended_) {
+        changed_while_suspended_ = true;
+        return;
+    }
     const bool inserting = Inserting();
     if (inserting != insert_row_shown_) {
         const int extra = static_cast<int>(source_.RowCount());

@@ -48,6 +48,10 @@ public:
     bool KeepsEditorText() const { return writing_ || write_refused_; }
     // Re-reads everything shown.
     void Reread();
+    // While suspended (a menu command runs) the model shows what it showed and follows nothing;
+    // Resume re-reads it once if anything changed meanwhile.
+    void Suspend();
+    void Resume();
 
 signals:
     void CurrentRecordChanged(int row);
@@ -65,6 +69,9 @@ private:
     int last_current_row_ = -1;
     bool write_refused_ = false;
     bool writing_ = false;
+    bool suspended_ = false;
+    bool changed_while_suspended_ = false;
+    int suspended_rows_ = 0;
 };
 
 }  // namespace kalv::gui
