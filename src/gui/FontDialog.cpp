@@ -49,7 +49,9 @@ FontDialog::FontDialog(QWidget* parent) : QDialog(parent) {
         colours_->addItem(new QListWidgetItem(Swatch(HtmlColourValues[i]), FromCp1251(HtmlColourNames[i])));
     colours_->setMaximumHeight(140);
     sample_ = new QLabel(QStringLiteral("АаБбЯя AaBbYy"), this);
-    sample_->setMinimumHeight(60);
+    // The sample shows the face and effects at a readable size; it never widens the dialog.
+    sample_->setFixedHeight(70);
+    sample_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     sample_->setAlignment(Qt::AlignCenter);
     sample_->setFrameShape(QFrame::StyledPanel);
 
@@ -73,6 +75,7 @@ FontDialog::FontDialog(QWidget* parent) : QDialog(parent) {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    resize(420, 420);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(buttons);
@@ -118,7 +121,7 @@ FontChoice FontDialog::Choice() const {
 
 void FontDialog::UpdateSample() {
     QFont font(face_->currentText());
-    font.setPointSize(std::min(size_->value(), 72));
+    font.setPointSize(std::min(size_->value(), 28));
     font.setBold(bold_->isChecked());
     font.setItalic(italic_->isChecked());
     font.setUnderline(underline_->isChecked());
