@@ -38,8 +38,17 @@ HtmlDocument::HtmlDocument(std::string path)
 
 HtmlDocument::~HtmlDocument() {
     if (fd_ < 0) return;
+    if (created_) {
+        ::close(fd_);
+        ::unlink(NativePath(path_).c_str());
+        return;
+    }
+    // A kept document holds what was written before the error, as far as it can be written.
+    try {
+        Flush();
+    } catch (const IoError&) {
+    }
     ::close(fd_);
-    if (created_) ::unlink(NativePath(path_).c_str());
 }
 
 void HtmlDocument::Compose(std::initializer_list<std::string_view> parts) {

@@ -4,8 +4,9 @@
 // composed from parts and cut to its first 255 bytes, then written alone (Piece) or followed by
 // the line end CR LF (Line). Output is buffered; every write, the creation and the closing are
 // checked, and a failure throws IoError with the system's message.
-// A document that is destroyed without a successful Close was left unfinished: its file is
-// closed and, when this document created it (no file of that name existed before), removed.
+// A document that is destroyed without a successful Close was left unfinished: when this
+// document created it (no file of that name existed before) its file is removed; otherwise what
+// was written is put out, as far as the system takes it, and the file is closed.
 #pragma once
 
 #include <initializer_list>

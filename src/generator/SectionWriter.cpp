@@ -71,23 +71,34 @@ void WriteHeadRow(HtmlDocument& document, const GeneratorSettings& settings) {
     document.Line({"</tr>"});
 }
 
-// The constant parts of the item rows of one section, made at the first row (so that a body
-// colour list without a selection fails only where a body text is written). The lines that do
-// not change from row to row are kept composed: each run of them is one block.
+// A value cell's first line: "    <td align=..." with the page background.
+void ComposeCellStart(std::string& block, const GeneratorSettings& settings, std::string_view align) {
+    HtmlDocument::ComposeLine(block, {"    <td align=\"", align, "\" valign=\"top\" bgcolor=\"",
+                                      ColourNameOrEmpty(settings.page_background), "\">"});
+}
+
+// The first three lines of an item row, which hold no body text.
+std::string RowStartLines(const GeneratorSettings& settings) {
+    std::string block;
+    HtmlDocument::ComposeLine(block, {"<tr>"});
+    ComposeCellStart(block, settings, "center");
+    HtmlDocument::ComposeLine(block, {"     <p align=\"center\"><font"});
+    return block;
+}
+
+// The constant parts of the item rows of one section after their first three lines, made once
+// those of the first row are written (so that a body colour list without a selection stops the
+// run at the first body text). The lines that do not change from row to row are kept composed:
+// each run of them is one block.
 struct RowParts {
     explicit RowParts(const GeneratorSettings& settings) {
         const TextStyle& b = settings.table_body;
-        const std::string_view background = ColourNameOrEmpty(settings.page_background);
         const std::string_view colour = FontColourName(b);
         const std::string font =
             "     <font color=\"" + std::string(colour) + "\" size=\"" + b.size_text + "\"";
         auto cell = [&](std::string& block, std::string_view align) {
-            HtmlDocument::ComposeLine(block, {"    <td align=\"", align, "\" valign=\"top\" bgcolor=\"",
-                                              background, "\">"});
+            ComposeCellStart(block, settings, align);
         };
-        HtmlDocument::ComposeLine(row_start, {"<tr>"});
-        cell(row_start, "center");
-        HtmlDocument::ComposeLine(row_start, {"     <p align=\"center\"><font"});
         HtmlDocument::ComposeLine(before_name, {"</font></p>"});
         HtmlDocument::ComposeLine(before_name, {"    </td>"});
         cell(before_name, "left");
@@ -105,7 +116,7 @@ struct RowParts {
         open = StyleOpenTags(b);
         close = StyleCloseTags(b);
     }
-    std::string row_start, before_name, before_unit, before_price, before_note, row_end;
+    std::string before_name, before_unit, before_price, before_note, row_end;
     std::string number_font, face, open, close;
 };
 
@@ -115,10 +126,10 @@ void WriteValueLine(HtmlDocument& document, const RowParts& parts, std::string_v
     document.Line({parts.face, parts.open, before, after, parts.close, "</font></td>"});
 }
 
-void WriteItemRow(HtmlDocument& document, const RowParts& parts, const dbase::Table& items,
-                  char separator) {
+// An item row after its first three lines.
+void WriteItemRowRest(HtmlDocument& document, const RowParts& parts, const dbase::Table& items,
+                      char separator) {
     static constexpr std::string_view kNbsp = "&nbsp";
-    document.Lines(parts.row_start);
     document.Line({parts.number_font, parts.open, kNbsp, NumberText(items, "CODE", separator),
                    parts.close});
     document.Lines(parts.before_name);
@@ -145,10 +156,14 @@ void WriteSubgroupSection(HtmlDocument& document, const WriterContext& context) 
     dbase::Table& items = context.items;
     items.First();
     if (!items.Eof()) {
+        const std::string row_start = RowStartLines(settings);
+        document.Lines(row_start);
         const RowParts parts(settings);
-        while (!items.Eof()) {
-            WriteItemRow(document, parts, items, context.decimal_separator);
+        for (;;) {
+            WriteItemRowRest(document, parts, items, context.decimal_separator);
             items.Next();
+            if (items.Eof()) break;
+            document.Lines(row_start);
         }
     }
     document.Line({"</table>"});

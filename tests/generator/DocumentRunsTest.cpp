@@ -173,6 +173,43 @@ TEST_F(DocumentRunsTest, AFailedCreateEndsTheRunAndAnUnfinishedNewDocumentIsRemo
     EXPECT_EQ(dialogs.Transcript().back(), "message: Готово !");
 }
 
+// A colour list without a selection stops the run at the first text of its style. A document
+// that an earlier run finished is kept, holding every line written before that text.
+TEST_F(DocumentRunsTest, AColourListWithoutASelectionStopsAtTheFirstTextOfItsStyle) {
+    AddSampleCatalogue();
+    TForm1& form = Form();
+    MoveTo(1, 1);
+    const std::string whole = Expected("single/subgroup.htm");
+    const std::string row_font = "     <p align=\"center\"><font\r\n";
+    const std::size_t head_font = whole.find(row_font);
+    const std::size_t body_font = whole.find(row_font, whole.find("</tr>\r\n"));
+    const struct {
+        int SettingsPages::*list;
+        const char* column;
+        std::size_t kept;  // bytes of the finished document that stay
+    } cases[] = {
+        {&SettingsPages::ListBox1, "Заголовок", whole.find("<p align=\"center\"><font color=\"Black\" size=\"7\"")},
+        {&SettingsPages::ListBox2, "Группа-ПодГруппа", whole.find("<p align=\"center\"><font color=\"Black\" size=\"5\"")},
+        {&SettingsPages::ListBox3, "Заголовок Таблицы", head_font + row_font.size()},
+        {&SettingsPages::ListBox4, "Таблица", body_font + row_font.size()},
+    };
+    const std::string path = dir.dir() + "kept.htm";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        LoadSettings(dir.dir() + "none.ini", form.Settings);
+        dialogs.AnswerSave(path);
+        form.N17Click();
+        ASSERT_EQ(ReadFile(path), whole);
+        form.Settings.*c.list = -1;
+        dialogs.AnswerSave(path);
+        dialogs.ClearTranscript();
+        form.N17Click();
+        EXPECT_EQ(dialogs.Transcript().back(), std::string("standard error [Kalvinor]: Не выбран цвет шрифта в колонке \"") +
+                                                   c.column + "\".");
+        EXPECT_EQ(ReadFile(path), whole.substr(0, c.kept));
+    }
+}
+
 TEST_F(DocumentRunsTest, StylesAwayFromTheDefaultsAndCutPieces) {
     AddSampleCatalogue();
     AddGroup(9, std::string(64, '\xDF'));

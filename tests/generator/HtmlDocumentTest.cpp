@@ -51,7 +51,7 @@ TEST(HtmlDocument, AnExistingFileIsEmptiedAndKeptWhenTheRunFails) {
         HtmlDocument unfinished(path.string());
         unfinished.Line({"half"});
     }  // left without Close: an error ended the run
-    EXPECT_TRUE(fs::exists(path));
+    EXPECT_EQ(ReadFile(path), "half\r\n");
 }
 
 TEST(HtmlDocument, AnUnfinishedDocumentThatTheRunCreatedIsRemoved) {
