@@ -123,7 +123,7 @@ void HtmlDocument::Close() {
 
 void HtmlDocument::Fail(int error_number) {
     used_ = 0;
-    throw IoError(SystemErrorText(error_number) + " (" + path_ + ")");
+    throw IoError(SystemErrorText(error_number));
 }
 
 }  // namespace kalv

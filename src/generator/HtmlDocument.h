@@ -17,7 +17,7 @@
 
 namespace kalv {
 
-// A failed create, write or close of a document file: what() is the system's message.
+// A failed create, write or close of a document file: what() is the system's message alone.
 class IoError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

@@ -76,7 +76,7 @@ public:
     }
     void Commit() { committed_ = true; }
     [[noreturn]] void Fail(int error_number) const {
-        throw IoError(SystemErrorText(error_number) + " (" + path_ + ")");
+        throw IoError(SystemErrorText(error_number));
     }
 
 private:

@@ -140,8 +140,8 @@ TEST_F(DocumentRunsTest, AFailedWriteShowsTheSystemErrorWithoutNoticeOrReturn) {
     form.N18Click();
     const Lines& shown = dialogs.Transcript();
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[1], "standard error [Kalvinor]: " + Cp1251ToUtf8(SystemErrorText(ENOSPC)) +
-                            " (/dev/full).");
+    // The system's message alone; the document's name stands in Edit5.
+    EXPECT_EQ(shown[1], "standard error [Kalvinor]: " + Cp1251ToUtf8(SystemErrorText(ENOSPC)) + ".");
     // The walk reached the last group and stays there.
     EXPECT_EQ(form.catalogue.CurrentGroupCode(), 3);
     EXPECT_TRUE(fs::exists("/dev/full"));

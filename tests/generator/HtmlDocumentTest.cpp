@@ -71,7 +71,7 @@ TEST(HtmlDocument, CreateFailsWithTheSystemMessage) {
         HtmlDocument document((dir / "taken.htm").string());
         FAIL() << "a directory opened as a document";
     } catch (const IoError& e) {
-        EXPECT_EQ(std::string(e.what()), SystemErrorText(EISDIR) + " (" + (dir / "taken.htm").string() + ")");
+        EXPECT_EQ(std::string(e.what()), SystemErrorText(EISDIR));
     }
     EXPECT_THROW(HtmlDocument((dir / "missing/a.htm").string()), IoError);
 }
@@ -182,7 +182,12 @@ TEST(ConvertFileToKoi8R, ATemporaryFileThatCannotBeCreatedFailsAndLeavesTheDocum
     TempDir dir;
     fs::create_directory(dir / "~!SA!~.tmp");
     WriteFile(dir / "a.htm", "\xE0\r\n");
-    EXPECT_THROW(ConvertFileToKoi8R((dir / "a.htm").string()), IoError);
+    try {
+        ConvertFileToKoi8R((dir / "a.htm").string());
+        FAIL() << "a directory opened as the temporary file";
+    } catch (const IoError& e) {
+        EXPECT_EQ(std::string(e.what()), SystemErrorText(EISDIR));
+    }
     EXPECT_EQ(ReadFile(dir / "a.htm"), "\xE0\r\n");
 }
 
