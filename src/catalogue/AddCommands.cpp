@@ -43,7 +43,7 @@ std::optional<std::int32_t> AskCode(Dialogs& dialogs, std::string_view caption,
     if (!typed)
         return std::nullopt;
     text = Trimmed(*typed);
-    std::optional<std::int32_t> code = ParseInteger(text);
+    std::optional<std::int32_t> code = ParseSignedDecimal(text);
     if (!code)
         dialogs.Message(MessageKind::Error,
                         std::string("Бестолочь! Это=\""_w) + text + std::string("\" НЕ число !"_w));

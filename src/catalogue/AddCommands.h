@@ -4,9 +4,9 @@
 // Each resets InsertByCommand, posts pending edits, refuses while the table it adds to is
 // read-only, and leaves InsertByCommand false however it ends. The group and subgroup commands
 // ask for the code in the input box (proposing the next one), refuse a text that is not a
-// 32-bit number (ParseInteger) or a code in use with an error box, and end quietly on Cancel. Each
-// returns the grid that takes the keyboard focus, or kNone when it added nothing. Engine errors and
-// the record rules' refusals reach the caller.
+// signed decimal 32-bit number (ParseSignedDecimal) or a code in use with an error box, and end
+// quietly on Cancel. Each returns the grid that takes the keyboard focus, or kNone when it added
+// nothing. Engine errors and the record rules' refusals reach the caller.
 #pragma once
 
 #include <cstdint>

@@ -11,21 +11,10 @@ int DigitValue(char c, int base) {
     return v;
 }
 
-}  // namespace
-
-std::optional<std::int32_t> ParseInteger(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ') ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-    int base = 10;
-    if (text.substr(i, 1) == "$") {
-        base = 16;
-        i += 1;
-    } else if (text.substr(i, 2) == "0x" || text.substr(i, 2) == "0X") {
-        base = 16;
-        i += 2;
-    }
+// The digits from position i on in that base, with the sign; nothing when there are none or
+// one is not a digit of the base, or the value does not fit.
+std::optional<std::int32_t> ParseDigits(std::string_view text, std::size_t i, int base,
+                                        bool negative) {
     if (i >= text.size()) return std::nullopt;
     const std::uint64_t limit = base == 16 ? 0xFFFFFFFFull : (negative ? 0x80000000ull : 0x7FFFFFFFull);
     std::uint64_t value = 0;
@@ -38,6 +27,37 @@ std::optional<std::int32_t> ParseInteger(std::string_view text) {
     auto bits = static_cast<std::uint32_t>(value);
     if (negative) bits = ~bits + 1u;
     return static_cast<std::int32_t>(bits);
+}
+
+// Position past an optional sign, and whether it was "-".
+std::size_t SkipSign(std::string_view text, std::size_t i, bool& negative) {
+    negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    return i;
+}
+
+}  // namespace
+
+std::optional<std::int32_t> ParseInteger(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    bool negative = false;
+    i = SkipSign(text, i, negative);
+    int base = 10;
+    if (text.substr(i, 1) == "$") {
+        base = 16;
+        i += 1;
+    } else if (text.substr(i, 2) == "0x" || text.substr(i, 2) == "0X") {
+        base = 16;
+        i += 2;
+    }
+    return ParseDigits(text, i, base, negative);
+}
+
+std::optional<std::int32_t> ParseSignedDecimal(std::string_view text) {
+    bool negative = false;
+    const std::size_t i = SkipSign(text, 0, negative);
+    return ParseDigits(text, i, 10, negative);
 }
 
 }  // namespace kalv

@@ -13,4 +13,8 @@ namespace kalv {
 // The value, or nothing when the text is not a number.
 std::optional<std::int32_t> ParseInteger(std::string_view text);
 
+// A code typed by the user: an optional sign and decimal digits, nothing else (no blanks, no
+// hexadecimal), within 32 signed bits; nothing otherwise.
+std::optional<std::int32_t> ParseSignedDecimal(std::string_view text);
+
 }  // namespace kalv

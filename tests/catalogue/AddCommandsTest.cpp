@@ -77,7 +77,8 @@ TEST_F(AddCommandsTest, GroupTextThatIsNotANumberIsRefusedWithItsTextQuoted) {
     };
     const Case cases[] = {
         {"x7", "x7"},  {"", ""}, {"   ", ""}, {" 7x ", "7x"}, {"2147483648", "2147483648"},
-        {"1.5", "1.5"}};
+        {"1.5", "1.5"}, {"$10", "$10"}, {"0x10", "0x10"}, {"1e3", "1e3"}, {"+-7", "+-7"},
+        {"7 8", "7 8"}};
     OpenCatalogue();
     SeedGroup(1);
     for (const Case& k : cases) {
@@ -89,6 +90,23 @@ TEST_F(AddCommandsTest, GroupTextThatIsNotANumberIsRefusedWithItsTextQuoted) {
                          "error: Бестолочь! Это=\"" + std::string(k.quoted) + "\" НЕ число !"}));
     }
     EXPECT_EQ(RecordsInFile("LTOP.DBF"), 1u);
+}
+
+TEST_F(AddCommandsTest, TypedCodeIsASignedDecimalNumber) {
+    struct Case {
+        const char* typed;
+        std::int32_t code;
+    };
+    const Case cases[] = {{"+8", 8}, {"-3", -3}, {"007", 7}, {"2147483647", 2147483647}};
+    OpenCatalogue();
+    for (const Case& k : cases) {
+        dialogs.AnswerInput(k.typed);
+        EXPECT_EQ(AddGroup(*catalogue), CatalogueGrid::kDBGrid1) << k.typed;
+        EXPECT_EQ(catalogue->Table1.GetInteger("CODE"), k.code) << k.typed;
+    }
+    dialogs.AnswerInput("-0");
+    EXPECT_EQ(AddSubgroup(*catalogue), CatalogueGrid::kDBGrid2);
+    EXPECT_EQ(catalogue->Table2.GetInteger("CODE"), 0);
 }
 
 TEST_F(AddCommandsTest, ExistingGroupCodeIsRefusedAndThatGroupBecomesCurrent) {
