@@ -119,9 +119,12 @@ bool ConvertFileToKoi8R(const std::string& path) {
         }
         temporary.Write(out.get(), static_cast<std::size_t>(o - out.get()));
     }
-    if (line_open) {
+    if (line_open) {  // the last line gets its line end; a CR that ends the file is its start
         static constexpr unsigned char kLineEnd[] = {'\r', '\n'};
-        temporary.Write(kLineEnd, 2);
+        if (after_cr)
+            temporary.Write(kLineEnd + 1, 1);
+        else
+            temporary.Write(kLineEnd, 2);
     }
     temporary.Close();
     ::close(source.Release());

@@ -1,8 +1,9 @@
 // ConvertFileToKoi8R: re-encodes a finished windows-1251 document to koi8-r.
 //
-// The document is read line by line (a line ends at CR LF or at a lone LF); every byte goes
-// through CharToKoi8R (only the 64 Russian letters change) and each line is written to the
-// temporary file "~!SA!~.tmp" beside the document, followed by CR LF, the last line included.
+// The document is read line by line (a line ends at CR LF, at a lone LF, or at a CR that ends
+// the file; any other CR is an ordinary byte); every byte goes through CharToKoi8R (only the 64
+// Russian letters change) and each line is written to the temporary file "~!SA!~.tmp" beside
+// the document, followed by CR LF, the last line included.
 // The finished temporary file then replaces the document by one rename, so that the document
 // is always either the old or the new text.
 // Returns false, doing nothing, when the document cannot be opened for reading. A failed

@@ -117,6 +117,7 @@ TEST(ConvertFileToKoi8R, OnlyRussianLettersChangeAndEveryLineEndsWithCrLf) {
         {"lone line feed", "a\nb\r\n", "a\r\nb\r\n"},
         {"empty lines", "\r\n\r\n", "\r\n\r\n"},
         {"lone carriage return is a byte", "a\rb", "a\rb\r\n"},
+        {"carriage return ending the file ends the last line", "a\r\nb\r", "a\r\nb\r\n"},
         {"long line", std::string(100000, '\xE0') + "\r\n", std::string(100000, '\xC1') + "\r\n"},
     };
     for (const auto& c : cases) {
