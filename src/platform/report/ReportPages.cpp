@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "platform/report/QtText.h"
+#include "gui/QtText.h"
 #include "util/CodePage.h"
 
 namespace kalv::report {
@@ -117,8 +117,8 @@ struct ReportPages::Impl {
         pad_x = Mm(kCellPadXMm);
         pad_y = Mm(kCellPadYMm);
         Columns(content.columns);
-        title = MakeBlock(QtText(content.title), fonts.title, device, width * 0.7, Qt::AlignLeft);
-        date = MakeBlock(QtText(content.date), fonts.date, device, width * 0.3, Qt::AlignRight);
+        title = MakeBlock(gui::FromCp1251(content.title), fonts.title, device, width * 0.7, Qt::AlignLeft);
+        date = MakeBlock(gui::FromCp1251(content.date), fonts.date, device, width * 0.3, Qt::AlignRight);
         head_height = std::max(title.height, date.height) + Mm(1.0);
         std::vector<std::string> heads;
         for (const ReportColumn& column : content.columns) heads.push_back(column.heading);
@@ -149,7 +149,7 @@ struct ReportPages::Impl {
         Row row;
         for (std::size_t i = 0; i < columns.size(); ++i) {
             const std::string& text = i < texts.size() ? texts[i] : std::string();
-            row.cells.push_back(MakeBlock(QtText(text), font, device,
+            row.cells.push_back(MakeBlock(gui::FromCp1251(text), font, device,
                                           std::max(1.0, column_w[i] - 2 * pad_x),
                                           AlignmentOf(columns[i].align)));
             row.height = std::max(row.height, row.cells.back().height);
@@ -180,19 +180,19 @@ struct ReportPages::Impl {
                     break;
                 case LineKind::GroupHeading:
                     p.before = Mm(3.5);
-                    p.block = MakeBlock(QtText(line.text), fonts.group, device, width, Qt::AlignLeft);
+                    p.block = MakeBlock(gui::FromCp1251(line.text), fonts.group, device, width, Qt::AlignLeft);
                     p.height = p.block.height + Mm(1.0);
                     break;
                 case LineKind::SubgroupHeading:
                     p.before = Mm(2.0);
                     p.indent = Mm(3.0);
-                    p.block = MakeBlock(QtText(line.text), fonts.subgroup, device, width - p.indent,
+                    p.block = MakeBlock(gui::FromCp1251(line.text), fonts.subgroup, device, width - p.indent,
                                         Qt::AlignLeft);
                     p.height = p.block.height + Mm(0.8);
                     break;
                 case LineKind::Note:
                     p.before = Mm(3.0);
-                    p.block = MakeBlock(QtText(line.text), fonts.note, device, width, Qt::AlignLeft);
+                    p.block = MakeBlock(gui::FromCp1251(line.text), fonts.note, device, width, Qt::AlignLeft);
                     p.height = p.block.height;
                     break;
             }

@@ -7,7 +7,7 @@
 #include <QPdfWriter>
 #include <QToolBar>
 
-#include "platform/report/QtText.h"
+#include "gui/QtText.h"
 #include "platform/report/ReportPages.h"
 
 namespace kalv::report {
@@ -19,7 +19,7 @@ int WriteReportPdf(const ReportContent& content, const QString& file) {
     {
         QPdfWriter writer(&out);
         writer.setPageLayout(ReportPageLayout());
-        writer.setTitle(QtText(content.title));
+        writer.setTitle(gui::FromCp1251(content.title));
         writer.setCreator(QStringLiteral("Kalvinor"));
         pages = PrintReport(content, writer);
     }
@@ -35,8 +35,8 @@ int WriteReportPdf(const ReportContent& content, const QString& file) {
 ReportPreview::ReportPreview(const ReportContent& content, std::unique_ptr<QPrinter> printer)
     : QPrintPreviewDialog(printer.get()), content_(content), printer_(std::move(printer)) {
     printer_->setPageLayout(ReportPageLayout());
-    printer_->setDocName(QtText(content_.title));
-    setWindowTitle(QtText(content_.title));
+    printer_->setDocName(gui::FromCp1251(content_.title));
+    setWindowTitle(gui::FromCp1251(content_.title));
     connect(this, &QPrintPreviewDialog::paintRequested, this,
             [this](QPrinter* target) { PrintReport(content_, *target); });
     if (QToolBar* toolbar = findChild<QToolBar*>()) {

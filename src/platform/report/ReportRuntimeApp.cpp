@@ -12,7 +12,7 @@
 
 #include "platform/dbase/EngineError.h"
 #include "platform/report/DbaseCatalogue.h"
-#include "platform/report/QtText.h"
+#include "gui/QtText.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportPages.h"
 #include "platform/report/ReportPreview.h"
@@ -31,7 +31,7 @@ constexpr auto kCaption = "Kalvinor: отчет";
 
 void ShowError(const std::string& cp1251, bool shown) {
     std::cerr << "kalvinor-report: " << Cp1251ToUtf8(cp1251) << std::endl;
-    if (shown) QMessageBox::critical(nullptr, QString::fromUtf8(kCaption), QtText(cp1251));
+    if (shown) QMessageBox::critical(nullptr, QString::fromUtf8(kCaption), gui::FromCp1251(cp1251));
 }
 
 bool EnvironmentHas(const char* name) {
@@ -66,9 +66,9 @@ void Print(const ReportContent& content, int copies) {
     QPrinter printer(info, QPrinter::HighResolution);
     printer.setPageLayout(ReportPageLayout());
     printer.setCopyCount(copies);
-    printer.setDocName(QtText(content.title));
+    printer.setDocName(gui::FromCp1251(content.title));
     if (PrintReport(content, printer) < 0)
-        throw ReportError(Join({"Не удается печатать на принтере "_w, Cp1251Of(info.printerName()),
+        throw ReportError(Join({"Не удается печатать на принтере "_w, gui::ToCp1251(info.printerName()),
                                 ". Отчет не напечатан."_w}));
 }
 
