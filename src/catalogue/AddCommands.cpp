@@ -30,10 +30,8 @@ class FieldWriteAccess {
     bool was_read_only_;
 };
 
-std::int32_t NextCode(const dbase::Table& table) {
-    // The last record's code + 1 in wrapping 32-bit arithmetic; an empty range reads 0.
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(table.GetInteger("CODE")) + 1u);
-}
+// The current (last) record's code + 1; an empty range reads 0.
+std::int32_t NextCode(const dbase::Table& table) { return kalv::NextCode(table.GetInteger("CODE")); }
 
 // The code typed into the input box, or nothing after Cancel or a refusal shown here.
 std::optional<std::int32_t> AskCode(Dialogs& dialogs, std::string_view caption,

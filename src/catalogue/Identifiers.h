@@ -22,4 +22,10 @@ inline constexpr std::int32_t kLastSubgroupCode = 9999;
 inline constexpr std::int32_t kFirstItemCode = 0;
 inline constexpr std::int32_t kLastItemCode = 999999;
 
+// The code after a code, in the same wrapping 32-bit arithmetic: the code a new record gets
+// when it goes one above the highest record of its range (an empty range reads 0, giving 1).
+inline constexpr std::int32_t NextCode(std::int32_t last_code) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(last_code) + 1u);
+}
+
 }  // namespace kalv

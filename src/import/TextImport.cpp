@@ -39,7 +39,7 @@ void StoreItem(Catalogue& catalogue, ImportMode mode, const ImportItem& item) {
         }
     }
     items.Last();
-    const std::int64_t new_code = static_cast<std::int64_t>(items.GetInteger("CODE")) + 1;
+    const std::int32_t new_code = NextCode(items.GetInteger("CODE"));
     items.Append();
     items.Edit();
     items.SetInteger("CODE", new_code);

@@ -48,5 +48,13 @@ TEST(MakeItemId, PaddedToNineAndSixCharacters) {
     for (const auto& c : cases) EXPECT_EQ(MakeItemId(c.item_code, c.subgroup_id), c.id);
 }
 
+TEST(NextCode, OneAboveInWrapping32BitArithmetic) {
+    const struct {
+        std::int32_t last;
+        std::int32_t next;
+    } cases[] = {{0, 1}, {9, 10}, {-5, -4}, {999999, 1000000}, {2147483647, -2147483647 - 1}};
+    for (const auto& c : cases) EXPECT_EQ(NextCode(c.last), c.next) << c.last;
+}
+
 }  // namespace
 }  // namespace kalv
