@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "ItemsGenerator.h"
 #include "platform/dbase/Table.h"
@@ -133,9 +134,23 @@ int main(int argc, char** argv) {
         for (const auto& f : t.Fields())
             if (f.type != 'M')
                 bytes += t.GetText(f.name).size();
+    const double read_by_name = Now() - start;
+    Report("read every record, every non-memo field, GetText(name)", read_by_name, "s", "");
+    // The same through field numbers resolved once and texts read in place.
+    std::vector<int> text_fields;
+    for (const auto& f : t.Fields())
+        if (f.type != 'M')
+            text_fields.push_back(t.FieldIndex(f.name));
+    std::string scratch;
+    std::size_t bytes_in_place = 0;
+    start = Now();
+    for (t.First(); !t.Eof(); t.Next())
+        for (const int field : text_fields) bytes_in_place += t.ReadText(field, scratch).size();
     const double read_all = Now() - start;
-    Report("read every record, every non-memo field as text", read_all, "s",
-           ">= 20x faster than dbfread");
+    Report("read every record, every non-memo field, ReadText(index)", read_all, "s",
+           ">= 20x faster than dbfread, < 2x cat");
+    if (bytes_in_place != bytes)
+        std::printf("  ReadText read %zu bytes, GetText %zu!\n", bytes_in_place, bytes);
     start = Now();
     std::size_t codes = 0;
     for (t.First(); !t.Eof(); t.Next()) codes += static_cast<std::size_t>(t.GetInteger("CODE"));
@@ -143,8 +158,9 @@ int main(int argc, char** argv) {
     Report("read every record, one field (CODE as integer)", read_one, "s", "< 2x cat");
     Report("cat of the same file", cat_now, "s", "");
     std::printf(
-        "  ratio to cat: every field %.2fx, one field %.2fx (%zu records, %zu bytes of text)\n",
-        read_all / cat_now, read_one / cat_now, records, bytes);
+        "  ratio to cat: every field %.2fx (by name %.2fx), one field %.2fx (%zu records, %zu "
+        "bytes of text)\n",
+        read_all / cat_now, read_by_name / cat_now, read_one / cat_now, records, bytes);
     t.Close();
 
     // Pack with 10 % deleted.

@@ -337,9 +337,9 @@ std::uint32_t DbfFile::AppendRecord(std::string_view bytes) {
     }
     const std::uint64_t at =
         header_length_ + static_cast<std::uint64_t>(record_count_) * record_length_;
-    std::string data(bytes);
-    data += '\x1A';
-    WriteAt(at, data);
+    append_buffer_.assign(bytes);
+    append_buffer_ += '\x1A';
+    WriteAt(at, append_buffer_);
     // Only now does the record count: a kill before this line leaves the old table.
     std::uint8_t count[4];
     PutU32(count, record_count_ + 1);

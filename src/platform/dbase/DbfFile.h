@@ -91,6 +91,7 @@ class DbfFile {
     std::size_t header_length_ = 0;
     std::size_t record_length_ = 0;
     std::uint32_t record_count_ = 0;
+    std::string append_buffer_;  // the record and the end marker, kept for the next append
     char* map_ = nullptr;
     std::size_t map_capacity_ = 0;
 };

@@ -120,17 +120,17 @@ std::optional<double> ParseTypedNumber(std::string_view text, char decimal_separ
     return v;
 }
 
-std::string NumberText(std::string_view raw, char decimal_separator) {
+std::string_view NumberText(std::string_view raw, char decimal_separator, std::string& scratch) {
     std::string_view v = TrimBlanks(raw);
     if (v.empty() || v.front() == '*')
         return {};
     const auto point = v.find('.');
     if (point == std::string_view::npos)
-        return std::string(v);
+        return v;
     if (v.find_first_of("eE") != std::string_view::npos) {
-        std::string s(v);
-        s[point] = decimal_separator;
-        return s;
+        scratch.assign(v);
+        scratch[point] = decimal_separator;
+        return scratch;
     }
     // Drop the trailing zeros of the fraction, and the point when nothing is left after it.
     while (v.size() > point + 1 && v.back() == '0') v.remove_suffix(1);
@@ -140,17 +140,24 @@ std::string NumberText(std::string_view raw, char decimal_separator) {
     const std::string_view digits = negative ? v.substr(1) : v;
     if (digits.empty() || digits.find_first_not_of("0.") == std::string_view::npos)
         return "0";
-    std::string s;
-    s.reserve(v.size() + 2);
+    const bool has_point = v.size() > point;
+    if (digits.front() != '.' && (!has_point || decimal_separator == '.'))
+        return v;  // the stored bytes as they are
+    scratch.clear();
     if (negative)
-        s += '-';
+        scratch += '-';
     if (digits.front() == '.')
-        s += '0';
-    s += digits;
-    const auto p = s.find('.');
+        scratch += '0';
+    scratch += digits;
+    const auto p = scratch.find('.');
     if (p != std::string::npos)
-        s[p] = decimal_separator;
-    return s;
+        scratch[p] = decimal_separator;
+    return scratch;
+}
+
+std::string NumberText(std::string_view raw, char decimal_separator) {
+    std::string scratch;
+    return std::string(NumberText(raw, decimal_separator, scratch));
 }
 
 Date ParseStoredDate(std::string_view raw) {

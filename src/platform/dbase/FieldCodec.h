@@ -31,6 +31,9 @@ std::optional<double> ParseTypedNumber(std::string_view text, char decimal_separ
 // The stored number in its shortest text: trailing zeros of the fraction dropped, the given
 // decimal separator ("12.5000" gives "12,5").
 std::string NumberText(std::string_view raw, char decimal_separator);
+// The same text without allocating where the stored bytes serve: the result points into raw,
+// into scratch or at a literal.
+std::string_view NumberText(std::string_view raw, char decimal_separator, std::string& scratch);
 
 // YYYYMMDD to a date (empty date for blanks or anything invalid) and back.
 Date ParseStoredDate(std::string_view raw);

@@ -117,6 +117,7 @@ void TableImpl::Open() {
             field_index_.emplace(f.name, static_cast<int>(infos_.size()));
             infos_.push_back({f.name, f.type, f.length, f.decimals});
         }
+        LinkSwitches();
         key_field_ = -1;
         if (!index_name_.empty()) {
             std::string field = UpperName(index_name_);
@@ -137,6 +138,7 @@ void TableImpl::Open() {
         dbf_.reset();
         infos_.clear();
         field_index_.clear();
+        field_switches_.clear();
         tag_ = Tag();
         throw;
     }
@@ -158,6 +160,7 @@ void TableImpl::Close() {
     dbf_.reset();
     infos_.clear();
     field_index_.clear();
+    field_switches_.clear();
     tag_ = Tag();
     has_range_ = false;
     begin_ = end_ = row_ = 0;
@@ -261,10 +264,12 @@ const std::string& Table::IndexName() const {
 }
 void Table::SetRegionalSettings(const RegionalSettings& settings) {
     impl_->settings_ = settings;
+    impl_->last_date_valid_ = false;
 }
 
 void Table::SetFieldReadOnly(std::string_view field, bool read_only) {
     impl_->switches_[UpperName(field)].read_only = read_only;
+    impl_->LinkSwitches();
 }
 bool Table::FieldReadOnly(std::string_view field) const {
     const FieldSwitches* s = impl_->SwitchesOf(field);
@@ -272,12 +277,14 @@ bool Table::FieldReadOnly(std::string_view field) const {
 }
 void Table::SetFieldRequired(std::string_view field, bool required) {
     impl_->switches_[UpperName(field)].required = required;
+    impl_->LinkSwitches();
 }
 void Table::SetFieldRange(std::string_view field, std::int64_t min, std::int64_t max) {
     FieldSwitches& s = impl_->switches_[UpperName(field)];
     s.has_range = true;
     s.min = min;
     s.max = max;
+    impl_->LinkSwitches();
 }
 
 void Table::Open() {
@@ -443,7 +450,10 @@ void Table::Post() {
 
     // Memos first (new blocks at the end of the memo file), then the record.
     const DbfFile::WriteLock lock(*t.dbf_);
-    std::string record = t.buffer_;
+    std::string with_memos;
+    if (!t.memo_pending_.empty())
+        with_memos = t.buffer_;
+    std::string& record = t.memo_pending_.empty() ? t.buffer_ : with_memos;
     for (const auto& [index, text] : t.memo_pending_) {
         const DbfField& f = t.dbf_->Fields()[static_cast<std::size_t>(index)];
         std::string number(10, ' ');

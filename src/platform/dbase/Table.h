@@ -128,6 +128,17 @@ class Table {
     void SetText(std::string_view field, std::string_view text);  // empty text clears
     void Clear(std::string_view field);
 
+    // --- Fields by number: resolve a name once, then read without looking it up ---
+    // The position of a field in Fields() (kFieldNotFound); valid until the table is closed.
+    int FieldIndex(std::string_view field) const;
+    // The text GetText gives, without allocating where the stored bytes serve: it points into
+    // the record or into scratch and is valid until this table moves, changes or appends, or
+    // scratch is used again.
+    std::string_view ReadText(int field, std::string& scratch) const;
+    double GetFloat(int field) const;
+    std::int32_t GetInteger(int field) const;
+    bool IsFieldEmpty(int field) const;
+
     // --- Maintenance (open exclusively and writable): the result code, 0 for success ---
     std::uint16_t Pack();               // without deleted records, memo without dead blocks
     std::uint16_t RegenerateIndexes();  // rebuilds the tags from the file

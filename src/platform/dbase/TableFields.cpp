@@ -1,7 +1,9 @@
 // Field reads and writes of Table: conversions between the stored bytes and integers, floating
 // values and texts (windows-1251; DOS Russian tables are converted here).
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "platform/dbase/FieldCodec.h"
@@ -37,6 +39,12 @@ int TableImpl::FieldIndex(std::string_view name) const {
     throw EngineError(ErrorCode::kFieldNotFound, dbf_->Path(), std::string(name));
 }
 
+void TableImpl::CheckFieldIndex(int index) const {
+    RequireOpen();
+    if (index < 0 || static_cast<std::size_t>(index) >= infos_.size())
+        throw EngineError(ErrorCode::kFieldNotFound, dbf_->Path(), std::to_string(index));
+}
+
 const char* TableImpl::CurrentRecord() const {
     if (state_ == TableState::kEdit || state_ == TableState::kInsert)
         return buffer_.data();
@@ -53,12 +61,30 @@ std::string TableImpl::TableText(std::string_view text) const {
     return cp866_ ? Cp1251ToCp866(text) : std::string(text);
 }
 
+void TableImpl::LinkSwitches() {
+    field_switches_.assign(infos_.size(), nullptr);
+    for (std::size_t i = 0; i < infos_.size(); ++i) {
+        const auto it = switches_.find(infos_[i].name);
+        if (it != switches_.end())
+            field_switches_[i] = &it->second;
+    }
+}
+
 const FieldSwitches* TableImpl::SwitchesOf(std::string_view name) const {
     const auto it = switches_.find(UpperName(name));
     return it == switches_.end() ? nullptr : &it->second;
 }
 
 std::string TableImpl::TextOf(const char* record, int index, bool use_pending) const {
+    std::string scratch;
+    const std::string_view text = TextView(record, index, use_pending, scratch);
+    if (text.data() == scratch.data() && text.size() == scratch.size())
+        return scratch;
+    return std::string(text);
+}
+
+std::string_view TableImpl::TextView(const char* record, int index, bool use_pending,
+                                     std::string& scratch) const {
     const DbfField& f = dbf_->Fields()[static_cast<std::size_t>(index)];
     if (f.type == 'M' && use_pending) {
         const auto it = memo_pending_.find(index);
@@ -69,11 +95,24 @@ std::string TableImpl::TextOf(const char* record, int index, bool use_pending) c
         return {};
     const std::string_view raw(record + f.offset, static_cast<std::size_t>(f.length));
     switch (f.type) {
+        case 'C':
+            if (!cp866_)
+                return TrimBlanksRight(raw);
+            scratch = Cp866ToCp1251(TrimBlanksRight(raw));
+            return scratch;
         case 'N':
         case 'F':
-            return NumberText(raw, settings_.decimal_separator);
+            return NumberText(raw, settings_.decimal_separator, scratch);
         case 'D':
-            return FormatShortDate(ParseStoredDate(raw), settings_);
+            // Most records of a table share few dates: the last one's text is kept.
+            if (raw != std::string_view(last_date_raw_, sizeof last_date_raw_) ||
+                !last_date_valid_) {
+                last_date_text_ = FormatShortDate(ParseStoredDate(raw), settings_);
+                std::memcpy(last_date_raw_, raw.data(), sizeof last_date_raw_);
+                last_date_valid_ = true;
+            }
+            scratch.assign(last_date_text_);
+            return scratch;
         case 'L': {
             const char c = raw[0];
             if (c == 'T' || c == 't' || c == 'Y' || c == 'y')
@@ -97,10 +136,12 @@ std::string TableImpl::TextOf(const char* record, int index, bool use_pending) c
                 return {};
             if (block > 0xFFFFFFFFu)
                 throw EngineError(ErrorCode::kBadMemoBlock, dbf_->Path(), f.name);
-            return StoredText(memo_->Read(static_cast<std::uint32_t>(block)));
+            scratch = StoredText(memo_->Read(static_cast<std::uint32_t>(block)));
+            return scratch;
         }
         default:
-            return StoredText(TrimBlanksRight(raw));
+            scratch = StoredText(TrimBlanksRight(raw));
+            return scratch;
     }
 }
 
@@ -128,7 +169,7 @@ char* TableImpl::WritableField(std::string_view name, int& index) {
     index = FieldIndex(name);
     if (state_ != TableState::kEdit && state_ != TableState::kInsert)
         throw EngineError(ErrorCode::kNotEditing, dbf_->Path(), std::string(name));
-    const FieldSwitches* s = SwitchesOf(name);
+    const FieldSwitches* s = SwitchesAt(index);
     if (s != nullptr && s->read_only)
         throw EngineError(ErrorCode::kFieldReadOnly, dbf_->Path(), UpperName(name));
     return buffer_.data() + dbf_->Fields()[static_cast<std::size_t>(index)].offset;
@@ -136,15 +177,17 @@ char* TableImpl::WritableField(std::string_view name, int& index) {
 
 void TableImpl::PutRaw(int index, std::string_view raw) {
     const DbfField& f = dbf_->Fields()[static_cast<std::size_t>(index)];
-    std::string value(raw.substr(0, static_cast<std::size_t>(f.length)));
-    value.resize(static_cast<std::size_t>(f.length), ' ');
-    buffer_.replace(static_cast<std::size_t>(f.offset), value.size(), value);
+    const std::size_t length = static_cast<std::size_t>(f.length);
+    const std::size_t used = std::min(raw.size(), length);
+    char* at = buffer_.data() + f.offset;
+    std::memcpy(at, raw.data(), used);
+    std::memset(at + used, ' ', length - used);
     NotifyData();
 }
 
 void TableImpl::CheckRange(int index, double value) const {
     const DbfField& f = dbf_->Fields()[static_cast<std::size_t>(index)];
-    const FieldSwitches* s = SwitchesOf(f.name);
+    const FieldSwitches* s = SwitchesAt(index);
     if (s != nullptr && s->has_range &&
         (value < static_cast<double>(s->min) || value > static_cast<double>(s->max)))
         throw EngineError(ErrorCode::kOutOfRange, dbf_->Path(),
@@ -175,24 +218,45 @@ std::string Table::GetText(std::string_view field) const {
     return impl_->TextOf(impl_->CurrentRecord(), index, true);
 }
 
+int Table::FieldIndex(std::string_view field) const {
+    return impl_->FieldIndex(field);
+}
+
+std::string_view Table::ReadText(int field, std::string& scratch) const {
+    impl_->CheckFieldIndex(field);
+    return impl_->TextView(impl_->CurrentRecord(), field, true, scratch);
+}
+
 double Table::GetFloat(std::string_view field) const {
-    const int index = impl_->FieldIndex(field);
-    return impl_->FloatOf(impl_->CurrentRecord(), index);
+    return GetFloat(impl_->FieldIndex(field));
+}
+
+double Table::GetFloat(int field) const {
+    impl_->CheckFieldIndex(field);
+    return impl_->FloatOf(impl_->CurrentRecord(), field);
 }
 
 std::int32_t Table::GetInteger(std::string_view field) const {
-    const int index = impl_->FieldIndex(field);
-    const double v = std::nearbyint(impl_->FloatOf(impl_->CurrentRecord(), index));
+    return GetInteger(impl_->FieldIndex(field));
+}
+
+std::int32_t Table::GetInteger(int field) const {
+    impl_->CheckFieldIndex(field);
+    const double v = std::nearbyint(impl_->FloatOf(impl_->CurrentRecord(), field));
     if (v < std::numeric_limits<std::int32_t>::min() ||
         v > std::numeric_limits<std::int32_t>::max())
         throw EngineError(ErrorCode::kOutOfRange, impl_->dbf_->Path(),
-                          impl_->infos_[static_cast<std::size_t>(index)].name);
+                          impl_->infos_[static_cast<std::size_t>(field)].name);
     return static_cast<std::int32_t>(v);
 }
 
 bool Table::IsFieldEmpty(std::string_view field) const {
+    return IsFieldEmpty(impl_->FieldIndex(field));
+}
+
+bool Table::IsFieldEmpty(int index) const {
     const TableImpl& t = *impl_;
-    const int index = t.FieldIndex(field);
+    t.CheckFieldIndex(index);
     const DbfField& f = t.dbf_->Fields()[static_cast<std::size_t>(index)];
     if (f.type == 'M') {
         const auto it = t.memo_pending_.find(index);

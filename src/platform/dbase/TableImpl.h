@@ -61,14 +61,22 @@ class TableImpl {
 
     // TableFields.cpp
     int FieldIndex(std::string_view name) const;  // kFieldNotFound
+    void CheckFieldIndex(int index) const;        // kNotOpen, kFieldNotFound
     const char* CurrentRecord() const;            // nullptr when there is none
     std::string TextOf(const char* record, int field, bool use_pending) const;
+    // The same text pointing into the record, a pending memo, a literal or scratch.
+    std::string_view TextView(const char* record, int field, bool use_pending,
+                              std::string& scratch) const;
     double FloatOf(const char* record, int field) const;
     std::string StoredText(std::string_view raw) const;      // table code page -> 1251
     std::string TableText(std::string_view text) const;      // 1251 -> table code page
     char* WritableField(std::string_view name, int& index);  // checks state and switches
     void PutRaw(int field, std::string_view raw);
     const FieldSwitches* SwitchesOf(std::string_view name) const;
+    const FieldSwitches* SwitchesAt(int field) const {
+        return field_switches_[static_cast<std::size_t>(field)];
+    }
+    void LinkSwitches();  // field_switches_ from switches_ and the open table's fields
     void CheckRange(int field, double value) const;
 
     // TablePack.cpp
@@ -93,6 +101,7 @@ class TableImpl {
     bool cp866_ = false;
     std::vector<FieldInfo> infos_;
     std::unordered_map<std::string, int> field_index_;
+    std::vector<const FieldSwitches*> field_switches_;  // by field index, into switches_
     int key_field_ = -1;
     Tag tag_;
 
@@ -105,6 +114,11 @@ class TableImpl {
     std::size_t row_ = 0;
     bool eof_ = true;
     bool bof_ = true;
+
+    // The text of the last date read (most records share few dates).
+    mutable char last_date_raw_[8] = {};
+    mutable std::string last_date_text_;
+    mutable bool last_date_valid_ = false;
 
     std::string buffer_;
     std::map<int, std::string> memo_pending_;

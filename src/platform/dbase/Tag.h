@@ -5,6 +5,7 @@
 // A SearchKey is a key value prepared for this tag; text keys are padded or cut to the length.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -106,17 +107,41 @@ template <class Visible>
 void Tag::Build(std::uint32_t record_count, Visible visible) {
     std::vector<std::uint32_t> rows;
     rows.reserve(record_count);
-    bool sorted = true;
+    // Where each ascending run of the file's order starts: a table that was written in key
+    // order and then appended to (a few sorted runs) is merged in linear time, not sorted.
+    constexpr std::size_t kMaxRuns = 16;
+    std::vector<std::size_t> runs{0};
     for (std::uint32_t r = 0; r < record_count; ++r) {
         if (!visible(r))
             continue;
-        if (sorted && !rows.empty() && !Less(rows.back(), r))
-            sorted = false;
+        if (runs.size() <= kMaxRuns && !rows.empty() && !Less(rows.back(), r))
+            runs.push_back(rows.size());
         rows.push_back(r);
     }
-    if (!sorted)
-        std::sort(rows.begin(), rows.end(),
-                  [this](std::uint32_t a, std::uint32_t b) { return Less(a, b); });
+    const auto less = [this](std::uint32_t a, std::uint32_t b) { return Less(a, b); };
+    if (runs.size() > kMaxRuns) {
+        std::sort(rows.begin(), rows.end(), less);
+    } else if (runs.size() > 1) {
+        runs.push_back(rows.size());
+        std::vector<std::uint32_t> merged(rows.size());
+        while (runs.size() > 2) {
+            std::vector<std::size_t> next{0};
+            for (std::size_t i = 0; i + 1 < runs.size(); i += 2) {
+                const auto first = rows.begin() + static_cast<std::ptrdiff_t>(runs[i]);
+                const auto middle = rows.begin() + static_cast<std::ptrdiff_t>(runs[i + 1]);
+                const auto last = i + 2 < runs.size()
+                                      ? rows.begin() + static_cast<std::ptrdiff_t>(runs[i + 2])
+                                      : middle;
+                std::merge(first, middle, middle, last,
+                           merged.begin() + static_cast<std::ptrdiff_t>(runs[i]), less);
+                next.push_back(static_cast<std::size_t>(last - rows.begin()));
+            }
+            if (next.back() != rows.size())
+                next.push_back(rows.size());
+            rows.swap(merged);
+            runs.swap(next);
+        }
+    }
     order_.Assign(rows);
 }
 

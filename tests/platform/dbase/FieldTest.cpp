@@ -43,15 +43,6 @@ class FieldTest : public ::testing::Test {
     std::unique_ptr<Table> table_;
 };
 
-ErrorCode CodeOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const EngineError& e) {
-        return e.Code();
-    }
-    return ErrorCode::kOk;
-}
-
 TEST_F(FieldTest, WritesAreStoredInTheFieldFormatOrRefused) {
     struct Case {
         const char* field;

@@ -27,15 +27,6 @@ class TableTest : public ::testing::Test {
     std::unique_ptr<Table> table_;
 };
 
-ErrorCode CodeOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const EngineError& e) {
-        return e.Code();
-    }
-    return ErrorCode::kOk;
-}
-
 TEST_F(TableTest, OpenPutsTheTableOnItsFirstRecordInTagOrderAndClosingDropsTheRange) {
     AppendCodes(*table_, {5, 3, 9, 1});
     Reopen();

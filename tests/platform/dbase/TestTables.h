@@ -1,15 +1,27 @@
 // Helpers of the engine's tests: a small items-like table and an opened Table on it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/dbase/EngineError.h"
 #include "platform/dbase/Table.h"
 #include "platform/dbase/TableDefinition.h"
 #include "support/TempDir.h"
 
 namespace kalv::dbase::test {
+
+// The engine error code that f raises, kOk when it raises none.
+inline ErrorCode CodeOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const EngineError& e) {
+        return e.Code();
+    }
+    return ErrorCode::kOk;
+}
 
 // CODE N(6,0), NAME C(20), CENA N(20,4), DATEIN D, IDTHIS C(16), OK L, INFO M.
 inline TableDefinition ItemsDefinition() {
