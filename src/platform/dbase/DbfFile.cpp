@@ -227,12 +227,21 @@ std::unique_ptr<DbfFile> DbfFile::Open(const std::string& path, bool read_only, 
     f->header_.assign(head.begin(), head.begin() + static_cast<std::ptrdiff_t>(f->header_length_));
     f->EnsureMapped(f->header_length_ +
                     static_cast<std::size_t>(f->record_count_) * f->record_length_);
+    if (!read_only) {
+        // The record count is updated through a writable mapping of the header's first page;
+        // without one it is written like everything else.
+        void* m = ::mmap(nullptr, kHeaderMapSize, PROT_READ | PROT_WRITE, MAP_SHARED, f->fd_, 0);
+        if (m != MAP_FAILED)
+            f->header_map_ = static_cast<char*>(m);
+    }
     return f;
 }
 
 DbfFile::~DbfFile() {
     if (map_ != nullptr)
         ::munmap(map_, map_capacity_);
+    if (header_map_ != nullptr)
+        ::munmap(header_map_, kHeaderMapSize);
     if (fd_ >= 0)
         ::close(fd_);  // drops the lock
 }
@@ -343,7 +352,16 @@ std::uint32_t DbfFile::AppendRecord(std::string_view bytes) {
     // Only now does the record count: a kill before this line leaves the old table.
     std::uint8_t count[4];
     PutU32(count, record_count_ + 1);
-    WriteAt(4, std::string_view(reinterpret_cast<const char*>(count), 4));
+    if (header_map_ != nullptr) {
+        // One aligned store into the shared page of the header, after the record is in the
+        // file: no system call, and no moment at which the count is half written.
+        std::uint32_t value;
+        std::memcpy(&value, count, 4);
+        __atomic_store_n(reinterpret_cast<std::uint32_t*>(header_map_ + 4), value,
+                         __ATOMIC_SEQ_CST);
+    } else {
+        WriteAt(4, std::string_view(reinterpret_cast<const char*>(count), 4));
+    }
     std::memcpy(header_.data() + 4, count, 4);
     EnsureMapped(at + record_length_);
     return record_count_++;

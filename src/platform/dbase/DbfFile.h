@@ -4,8 +4,10 @@
 //
 // Invariants: RecordCount() counts only complete records and never more than the header says
 // (records past the header count are an append that had not finished). Every write goes through
-// pwrite, so the mapping always shows the file. An append writes the record and the end marker
-// first and the header's record count last, so a kill at any moment leaves a valid table.
+// pwrite, except the header's record count, which a writable open stores through a shared
+// mapping of the header (the same page cache), so the mapping always shows the file. An append
+// writes the record and the end marker first and the record count last, so a kill at any
+// moment leaves a valid table.
 #pragma once
 
 #include <sys/types.h>
@@ -92,6 +94,8 @@ class DbfFile {
     std::size_t record_length_ = 0;
     std::uint32_t record_count_ = 0;
     std::string append_buffer_;  // the record and the end marker, kept for the next append
+    static constexpr std::size_t kHeaderMapSize = 4096;  // holds the record count at offset 4
+    char* header_map_ = nullptr;                         // writable opens only
     char* map_ = nullptr;
     std::size_t map_capacity_ = 0;
 };
