@@ -1,6 +1,7 @@
 #include "launch/LaunchProgram.h"
 
 #include "util/CodePage.h"
+#include "util/StringCapacity.h"
 
 namespace kalv {
 
@@ -18,7 +19,10 @@ void LaunchProgram(ProgramStarter& starter, Dialogs& dialogs, std::string_view p
     const int result = starter.Start(program, {document}, mode);
     if (StartSucceeded(result)) return;
     dialogs.Beep(BeepKind::CriticalStop);
-    dialogs.Message(MessageKind::Error, LaunchFailureText(ComposeCommandLine(program, {document}), result));
+    // The command line is a text of at most 255 characters, as the user reads it; the program
+    // itself was given the whole file name.
+    const std::string command_line = Capped(ComposeCommandLine(program, {document}));
+    dialogs.Message(MessageKind::Error, LaunchFailureText(command_line, result));
 }
 
 }  // namespace kalv

@@ -3,7 +3,8 @@
 // The command line as the user reads it is program + " " + document (no quotes); the program
 // receives the document as one argument, whatever blanks or quotes it holds. When the start
 // fails, LaunchProgram reports it itself (critical-stop beep, then an error box naming the
-// command line and the error code) and gives the caller nothing back.
+// command line, cut to its first 255 characters, and the error code) and gives the caller
+// nothing back.
 #pragma once
 
 #include <string>

@@ -114,6 +114,19 @@ TEST(ViewDocument, ANonExistentEditorFailsThroughTheRealStarterWithCodeTwo) {
     EXPECT_EQ(dialogs.Transcript()[2], "error: ОШИБКА ЗАПУСКА : " + editor + " " + doc + "  (КодОшибки=2)");
 }
 
+TEST(LaunchProgram, TheReportsCommandLineKeepsItsFirst255CharactersWhileTheProgramGetsTheWholeFile) {
+    ScriptedDialogs dialogs;
+    RecordingStarter starter;
+    starter.result = start_result::kPathNotFound;
+    const std::string document = "/" + std::string(300, 'd') + ".htm";
+    LaunchProgram(starter, dialogs, "NOTEPAD.exe", document, ShowMode::Maximized);
+    ASSERT_EQ(starter.calls.size(), 1u);
+    EXPECT_EQ(starter.calls[0].arguments, (std::vector<std::string>{document}));
+    const std::string line = ("NOTEPAD.exe " + document).substr(0, 255);
+    EXPECT_EQ(dialogs.Transcript(),
+              (Lines{"beep critical-stop", "error: ОШИБКА ЗАПУСКА : " + line + "  (КодОшибки=3)"}));
+}
+
 TEST(LaunchProgram, ASuccessfulStartShowsNothing) {
     ScriptedDialogs dialogs;
     RecordingStarter starter;
