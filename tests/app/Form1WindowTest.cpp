@@ -149,5 +149,35 @@ TEST_F(Form1WindowTest, TheAboutBoxShowsAfterPendingEditsArePostedAndNotWhenTheP
     EXPECT_EQ(dialogs.Transcript().size(), 1u);
 }
 
+TEST_F(Form1WindowTest, F4WithAnEditorOfBlanksSavesTheEmptyNameAndShowsTheNoticeWithoutADialog) {
+    form->FormCreate();
+    form->Settings.Edit6 = "   ";
+    dialogs.ClearTranscript();
+    form->HTML2Click();
+    EXPECT_EQ(dialogs.Transcript(), (Lines{"message: Не задано имя программы (внешний HTML-редактор) !!!"}));
+    EXPECT_NE(Ini().find("NameEditorHTML=\r\n"), std::string::npos) << Ini();
+    EXPECT_EQ(form->Settings.Edit6, "   ");
+    EXPECT_TRUE(starter.calls.empty());
+}
+
+TEST_F(Form1WindowTest, F3OffersTheStoredDocumentAndStartsTheOpenerMaximised) {
+    {
+        std::ofstream ini(dir / "Kalvinor.ini", std::ios::binary);
+        ini << "[HTML]\r\nNameFile=  /docs/price.htm  \r\n";
+    }
+    form->FormCreate();
+    dialogs.AnswerOpen("/docs/other.htm");
+    form->N21Click();
+    ASSERT_EQ(dialogs.Transcript().size(), 1u);
+    EXPECT_EQ(dialogs.Transcript()[0].rfind("open \"Просмотр HTML-документа\" name=\"/docs/price.htm\"", 0), 0u)
+        << dialogs.Transcript()[0];
+    ASSERT_EQ(starter.calls.size(), 1u);
+    EXPECT_EQ(starter.calls[0].program, "START");
+    EXPECT_EQ(starter.calls[0].arguments, (std::vector<std::string>{"/docs/other.htm"}));
+    EXPECT_EQ(starter.calls[0].mode, ShowMode::Maximized);
+    EXPECT_EQ(form->OD1.title, "Просмотр HTML-документа"_w);
+    EXPECT_EQ(form->OD1.filter_index, 1);
+}
+
 }  // namespace
 }  // namespace kalv::test
