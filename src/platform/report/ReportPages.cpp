@@ -9,6 +9,7 @@
 #include <numeric>
 
 #include "gui/QtText.h"
+#include "platform/report/ReportText.h"
 #include "util/CodePage.h"
 
 namespace kalv::report {
@@ -19,6 +20,7 @@ constexpr double kCellPadXMm = 1.2;
 constexpr double kCellPadYMm = 0.8;
 constexpr double kHeadGapMm = 2.5;
 constexpr double kFootGapMm = 3.0;
+constexpr double kFirstHeadingGapMm = 2.0;  // between the column heads and a heading below them
 
 QFont Font(double points, bool bold = false, bool italic = false) {
     QFont font(QStringLiteral("DejaVu Sans"));
@@ -35,6 +37,8 @@ struct Block {
     double height = 0;
 
     void Draw(QPainter& painter, QPointF at) const { layout->draw(&painter, at); }
+    // The distance from the top of the block to the baseline of its first line.
+    double FirstAscent() const { return layout->lineCount() > 0 ? layout->lineAt(0).ascent() : 0; }
 };
 
 Block MakeBlock(const QString& text, const QFont& font, QPaintDevice& device, double width,
@@ -105,6 +109,7 @@ struct ReportPages::Impl {
     double pad_x = 0, pad_y = 0;
     std::vector<double> column_x, column_w;
     Block title, date;
+    double date_top = 0;     // the date stands on the baseline of the title's first line
     double head_height = 0;  // title line and rule
     Row column_heads;
     double body_top = 0, body_bottom = 0;
@@ -119,7 +124,8 @@ struct ReportPages::Impl {
         Columns(content.columns);
         title = MakeBlock(gui::FromCp1251(content.title), fonts.title, device, width * 0.7, Qt::AlignLeft);
         date = MakeBlock(gui::FromCp1251(content.date), fonts.date, device, width * 0.3, Qt::AlignRight);
-        head_height = std::max(title.height, date.height) + Mm(1.0);
+        date_top = std::max(0.0, title.FirstAscent() - date.FirstAscent());
+        head_height = std::max(title.height, date_top + date.height) + Mm(1.0);
         std::vector<std::string> heads;
         for (const ReportColumn& column : content.columns) heads.push_back(column.heading);
         column_heads = MakeRow(heads, content.columns, fonts.column_head);
@@ -206,18 +212,33 @@ struct ReportPages::Impl {
                                  lines[i].kind == LineKind::SubgroupHeading;
             if (heading && i + 1 < lines.size()) need[i] += lines[i + 1].before + need[i + 1];
         }
+        // Items that go on from the page before are led by their subgroup's heading, marked as
+        // continued; a heading at the top of a page keeps a little room below the column heads.
+        const double top_gap = Mm(kFirstHeadingGapMm);
         pages.emplace_back();
         double y = body_top;
         bool at_top = true;
+        std::size_t subgroup = lines.size();  // the heading of the items being placed
         for (std::size_t i = 0; i < lines.size(); ++i) {
             Prepared& p = lines[i];
-            double before = at_top ? 0 : p.before;
-            if (!at_top && y + before + need[i] > body_bottom) {
+            if (p.kind == LineKind::SubgroupHeading) subgroup = i;
+            if (p.kind == LineKind::GroupHeading) subgroup = lines.size();
+            if (!at_top && y + p.before + need[i] > body_bottom) {
                 pages.emplace_back();
                 y = body_top;
-                before = 0;
+                at_top = true;
             }
-            y += before;
+            if (at_top && p.kind == LineKind::Item && pages.size() > 1 && subgroup < lines.size()) {
+                const Prepared& heading = lines[subgroup];
+                const Block continued = MakeBlock(
+                    gui::FromCp1251(Join({content.lines[subgroup].text, " (продолжение)"_w})),
+                    fonts.subgroup, device, width - heading.indent, Qt::AlignLeft);
+                y += top_gap;
+                pages.back().texts.push_back({continued, QPointF(heading.indent, y)});
+                y += heading.height - heading.block.height + continued.height;
+                at_top = false;
+            }
+            y += at_top ? (p.kind == LineKind::Item ? 0 : top_gap) : p.before;
             if (p.kind == LineKind::Item)
                 pages.back().rows.emplace_back(y, &item_rows[p.row]);
             else
@@ -244,7 +265,7 @@ struct ReportPages::Impl {
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
         title.Draw(painter, QPointF(0, 0));
-        date.Draw(painter, QPointF(width * 0.7, head_height - Mm(1.0) - date.height));
+        date.Draw(painter, QPointF(width * 0.7, date_top));
         painter.drawLine(QPointF(0, head_height), QPointF(width, head_height));
         DrawRow(painter, column_heads, head_height + Mm(kHeadGapMm), true);
         for (const auto& [top, row] : page.rows) DrawRow(painter, *row, top, false);

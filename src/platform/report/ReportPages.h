@@ -1,11 +1,12 @@
 // ReportPages: a ReportContent laid out on the pages of a paint device (a printer or a PDF
 // writer set to A4 portrait), and painted there.
 //
-// Every page has a head (the title at the left, the date at the right, a rule), the column heads
-// of the items table, the body, and "Страница N из M" at its foot. The body holds the group and
-// subgroup headings and the item rows in order; a row never splits across pages, a heading never
-// stays alone at the bottom of a page (it moves on with the line after it), and cell texts wrap
-// within their columns. Sizes are in millimetres and points, so the pages look the same on every
+// Every page has a head (the title at the left, the date at the right on the title's baseline,
+// a rule), the column heads of the items table, the body, and "Страница N из M" at its foot. The
+// body holds the group and subgroup headings and the item rows in order; a row never splits
+// across pages, a heading never stays alone at the bottom of a page (it moves on with the line
+// after it), rows that go on from the page before are led by their subgroup's heading with
+// "(продолжение)", and cell texts wrap within their columns. Sizes are in millimetres and points, so the pages look the same on every
 // device; the layout is made for one device and paints only there.
 #pragma once
 

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QPrintPreviewWidget>
 #include <QToolBar>
@@ -55,6 +57,57 @@ TEST(ReportPages, ManyRowsTakeMorePagesAndFewRowsOne) {
     EXPECT_GT(many, 5);
     // Wrapped names make taller rows: twice the rows never fit on fewer pages.
     EXPECT_GE(ReportPages(Content(600), writer).PageCount(), 2 * many - 1);
+}
+
+// Page 1 of a report painted on an image of the printable area of A4 at 150 dpi.
+QImage PaintedFirstPage(const ReportContent& content) {
+    constexpr double kDpi = 150;
+    QImage image(static_cast<int>(180 / 25.4 * kDpi), static_cast<int>(267 / 25.4 * kDpi),
+                 QImage::Format_RGB32);
+    image.setDotsPerMeterX(static_cast<int>(kDpi / 0.0254));
+    image.setDotsPerMeterY(static_cast<int>(kDpi / 0.0254));
+    image.fill(Qt::white);
+    const ReportPages pages(content, image);
+    QPainter painter(&image);
+    pages.PaintPage(painter, 0);
+    return image;
+}
+
+bool Dark(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 128; }
+
+// The dark pixels of row y between x0 and x1.
+int DarkInRow(const QImage& image, int y, int x0, int x1) {
+    int n = 0;
+    for (int x = x0; x < x1; ++x) n += Dark(image, x, y);
+    return n;
+}
+
+// The lowest row with a dark pixel between x0 and x1 above row limit.
+int LowestInk(const QImage& image, int x0, int x1, int limit) {
+    for (int y = limit - 1; y >= 0; --y)
+        if (DarkInRow(image, y, x0, x1) > 0) return y;
+    return -1;
+}
+
+TEST(ReportPages, TheDateStandsOnTheTitlesBaselineAndAHeadingClearsTheColumnHeads) {
+    ReportContent c = Content(3);
+    c.title = std::string("ПРАЙС-ЛИСТ"_w);  // no descenders: ink ends on the baseline
+    c.lines[0].text = std::string("ГРУППА 1"_w);  // no diacritics: ink starts at the cap height
+    const QImage image = PaintedFirstPage(c);
+    const int w = image.width();
+    // Rows dark across the page: the rule under the head, then the column heads' box.
+    std::vector<int> rules;
+    for (int y = 0; y < image.height() && rules.size() < 8; ++y)
+        if (DarkInRow(image, y, 0, w) > w * 9 / 10 && (rules.empty() || y > rules.back() + 1))
+            rules.push_back(y);
+    ASSERT_GE(rules.size(), 3u);
+    const int rule = rules[0], heads_bottom = rules[2];
+    EXPECT_LE(std::abs(LowestInk(image, 0, w / 2, rule) - LowestInk(image, w * 7 / 10, w, rule)), 1);
+    // Blank rows between the box and the group heading's ink: at least 2 mm (12 rows at 150 dpi).
+    int blank = 0;
+    for (int y = heads_bottom + 2; y < image.height() && DarkInRow(image, y, 0, w) == 0; ++y) ++blank;
+    EXPECT_GE(blank, 12);
+    EXPECT_LT(blank, 40);
 }
 
 TEST(ReportPages, ThePageLayoutIsA4Portrait) {

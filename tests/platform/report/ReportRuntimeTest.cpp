@@ -95,7 +95,9 @@ protected:
         return m.size() > 1 ? std::stoi(m[1]) : 0;
     }
 
-    // Every page carries the column heads and its "Страница N из M".
+    // Every page carries the column heads and its "Страница N из M", and its body opens with a
+    // heading: the rows of a subgroup that goes on from the page before are led by
+    // "Подгруппа N. ... (продолжение)".
     void ExpectPageFrames(const std::string& pdf, const char* title) {
         const int pages = Pages(pdf);
         for (int p = 1; p <= pages; ++p) {
@@ -104,6 +106,19 @@ protected:
             EXPECT_NE(text.find(title), std::string::npos);
             for (const char* head : {"Код", "Наименование", "Ед. изм.", "Цена", "Примечание"})
                 EXPECT_NE(text.find(head), std::string::npos) << head;
+            const std::size_t heads_end = text.find("Примечание");
+            if (heads_end != std::string::npos) {
+                const std::string body = text.substr(heads_end + std::string("Примечание ").size());
+                EXPECT_TRUE(body.starts_with("Группа ") || body.starts_with("Подгруппа "))
+                    << body.substr(0, 80);
+                const bool continued = body.find("(продолжение)") != std::string::npos;
+                if (p == 1) {
+                    EXPECT_FALSE(continued);
+                }
+                if (continued) {
+                    EXPECT_TRUE(body.starts_with("Подгруппа ")) << body.substr(0, 80);
+                }
+            }
             EXPECT_NE(text.find("Страница " + std::to_string(p) + " из " + std::to_string(pages)),
                       std::string::npos);
         }
