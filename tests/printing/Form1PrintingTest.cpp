@@ -44,7 +44,8 @@ protected:
             std::filesystem::copy_file(test::SourcePath(std::string("reports/") + name), dir / name);
     }
 
-    // Group 1 with subgroup 1, group 12 with subgroups 3 and 4, past the record rules.
+    // Group 1 with subgroup 1, group 5 without subgroups, group 12 with subgroups 3 and 4, past
+    // the record rules.
     void FillCatalogue() {
         dbase::Table groups, subgroups;
         ConfigureCatalogueTable(groups, GroupsTableSpec(), db);
@@ -54,13 +55,15 @@ protected:
             for (const char* f : {"CODE", "CODEGRP", "IDTHIS"}) t->SetFieldReadOnly(f, false);
             t->Open();
         }
-        for (const auto& [g, s] : {std::pair{1, 1}, std::pair{12, 3}, std::pair{12, 4}}) {
+        for (const auto& [g, s] :
+             {std::pair{1, 1}, std::pair{5, 0}, std::pair{12, 3}, std::pair{12, 4}}) {
             if (!groups.FindKey(g)) {
                 groups.Append();
                 groups.SetInteger("CODE", g);
                 groups.SetText("NAME", "Группа"_w);
                 groups.Post();
             }
+            if (s == 0) continue;
             subgroups.Append();
             subgroups.SetInteger("CODE", s);
             subgroups.SetText("NAME", "Подгруппа"_w);
@@ -162,6 +165,19 @@ TEST_F(Form1PrintingTest, AnEmptyCatalogueGivesEmptyValues) {
     EXPECT_EQ(recorder.runs[1].initial_values, std::vector<std::string>{"@idSGrp=<>"});
 }
 
+TEST_F(Form1PrintingTest, AGroupWithoutSubgroupsGivesTheEmptySubgroupValue) {
+    PutReports();
+    FillCatalogue();
+    TForm1& f = Form();
+    MoveTo(f.DataSource1, 5);
+    dialogs.AnswerConfirm(Answer::Ok).AnswerConfirm(Answer::Ok);
+    f.N16Click();
+    f.N15Click();
+    ASSERT_EQ(recorder.runs.size(), 2u);
+    EXPECT_EQ(recorder.runs[0].initial_values, std::vector<std::string>{"@idSGrp=<>"});
+    EXPECT_EQ(recorder.runs[1].initial_values, std::vector<std::string>{"@CodeGrp=<5>"});
+}
+
 TEST_F(Form1PrintingTest, ThePreviewSwitchWarnsWhenUntickedAndIsSavedAtOnce) {
     PutReports();
     TForm1& f = Form();
@@ -241,6 +257,16 @@ TEST_F(Form1PrintingTest, AHalfTypedRowThatCannotBeStoredEndsTheCommandFirst) {
     ASSERT_EQ(dialogs.Transcript().size(), 1u);
     EXPECT_TRUE(dialogs.Transcript()[0].starts_with("standard error")) << dialogs.Transcript()[0];
     EXPECT_TRUE(recorder.runs.empty());
+
+    // The preview switch: no beep, no toggle, the settings file left as it was.
+    const std::string ini = test::ReadFile(dir / "Kalvinor.ini");
+    test::WriteFile(dir / "Kalvinor.ini", ini + "; marker\r\n");
+    dialogs.ClearTranscript();
+    f.N24Click();
+    ASSERT_EQ(dialogs.Transcript().size(), 1u);
+    EXPECT_TRUE(dialogs.Transcript()[0].starts_with("standard error")) << dialogs.Transcript()[0];
+    EXPECT_TRUE(f.Settings.N24);
+    EXPECT_EQ(test::ReadFile(dir / "Kalvinor.ini"), ini + "; marker\r\n");
 }
 
 }  // namespace
