@@ -54,7 +54,7 @@ const CatalogueTableSpec& SubgroupsTableSpec() {
             {"CODE", 'N', 6, 0, true, true, kInt16Range, "Код"_w, 4},
             {"NAME", 'C', 64, 0, false, false, std::nullopt, "ПодГруппа"_w, 42},
             {"CODEGRP", 'N', kIntegerWidth, 0, false, false, std::nullopt, "Группа"_w, 5},
-            {"IDTHIS", 'N', kIntegerWidth, 0, false, false, std::nullopt, "Ид.ПодГруппы"_w, 11},
+            {"IDTHIS", 'N', kIntegerWidth, 0, false, false, std::nullopt, "Ид.ПодГруппы"_w, 14},
         }};
     return spec;
 }
@@ -71,7 +71,7 @@ const CatalogueTableSpec& ItemsTableSpec() {
             {"PRIM", 'C', 64, 0, false, false, std::nullopt, "Примечание"_w, 32},
             {"DATEIN", 'D', 8, 0, false, false, std::nullopt, "Дата"_w, 10},
             {"IDTHIS", 'C', 16, 0, false, false, std::nullopt, "Ид.УслугиТовара"_w, 16},
-            {"IDSGRP", 'N', kIntegerWidth, 0, false, false, std::nullopt, "ИдПодГруппы"_w, 11},
+            {"IDSGRP", 'N', kIntegerWidth, 0, false, false, std::nullopt, "ИдПодГруппы"_w, 13},
             {"CODEGRP", 'N', kIntegerWidth, 0, false, false, std::nullopt, "Группа"_w, 5},
             {"INFO", 'M', 10, 0, false, false, std::nullopt, "", 0},
         }};
