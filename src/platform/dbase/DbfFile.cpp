@@ -246,6 +246,13 @@ DbfFile::~DbfFile() {
         ::close(fd_);  // drops the lock
 }
 
+std::optional<DbfFile::Identity> DbfFile::CurrentIdentity() const {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0)
+        return std::nullopt;
+    return Identity{st.st_dev, st.st_ino, static_cast<std::uint64_t>(st.st_size)};
+}
+
 void DbfFile::EnsureMapped(std::size_t size) {
     if (map_ != nullptr && size <= map_capacity_)
         return;

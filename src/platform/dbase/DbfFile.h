@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,14 @@ class DbfFile {
     std::size_t RecordLength() const { return record_length_; }
     std::uint32_t RecordCount() const { return record_count_; }
     const std::vector<std::uint8_t>& HeaderBytes() const { return header_; }
+
+    struct Identity {
+        dev_t device = 0;
+        ino_t inode = 0;
+        std::uint64_t size = 0;
+    };
+    // The open file as it stands now (fstat); nullopt when the system cannot tell.
+    std::optional<Identity> CurrentIdentity() const;
 
     // The bytes of record recno (0-based, < RecordCount()); valid until the next append.
     const char* Record(std::uint32_t recno) const {

@@ -72,6 +72,92 @@ void TableImpl::BuildTag() {
     tag_.Build(count, [this](std::uint32_t r) { return dbf_->Record(r)[0] != '*'; });
 }
 
+std::optional<TagSource> TableImpl::SourceOfTag() const {
+    const auto identity = dbf_->CurrentIdentity();
+    if (!identity)
+        return std::nullopt;
+    TagSource s;
+    s.path = dbf_->Path();
+    s.device = identity->device;
+    s.inode = identity->inode;
+    s.size = identity->size;
+    s.record_count = dbf_->RecordCount();
+    s.header_length = dbf_->HeaderLength();
+    s.record_length = dbf_->RecordLength();
+    s.key_field = key_field_;
+    if (key_field_ >= 0) {
+        const DbfField& f = dbf_->Fields()[static_cast<std::size_t>(key_field_)];
+        s.key_offset = f.offset;
+        s.key_length = f.length;
+        s.key_type = f.type;
+    }
+    s.cp866 = cp866_;
+    return s;
+}
+
+// One pass over the mapped records, no sort: every record's deleted flag against the order and
+// its key against the tag's, so that a tag kept from before any change of the file is refused.
+bool TableImpl::TagMatchesFile(const Tag& tag) const {
+    const std::uint32_t count = dbf_->RecordCount();
+    Tag::Kind kind = Tag::Kind::kRecord;
+    std::size_t offset = 0;
+    std::size_t length = 0;
+    bool convert = false;
+    if (key_field_ >= 0) {
+        const DbfField& f = dbf_->Fields()[static_cast<std::size_t>(key_field_)];
+        kind = f.type == 'N' || f.type == 'F' ? Tag::Kind::kNumber : Tag::Kind::kText;
+        offset = static_cast<std::size_t>(f.offset);
+        length = static_cast<std::size_t>(f.length);
+        convert = cp866_ && f.type == 'C';
+        if (tag.KeyCount() < count)
+            return false;
+    }
+    if (tag.GetKind() != kind || (kind == Tag::Kind::kText && tag.TextLength() != length))
+        return false;
+    const auto visible = tag.VisibleRecords(count);
+    if (!visible)
+        return false;
+    std::size_t live = 0;
+    for (std::uint32_t r = 0; r < count; ++r) {
+        const char* record = dbf_->Record(r);
+        const bool shown = record[0] != '*';
+        if (shown != (*visible)[r])
+            return false;
+        live += shown ? 1 : 0;
+        const std::string_view raw(record + offset, length);
+        switch (kind) {
+            case Tag::Kind::kRecord:
+                break;
+            case Tag::Kind::kNumber:
+                if (!tag.NumberIs(r, ParseStoredNumber(raw).value_or(0.0)))
+                    return false;
+                break;
+            case Tag::Kind::kText:
+                if (!(convert ? tag.TextIs(r, Cp866ToCp1251(raw)) : tag.TextIs(r, raw)))
+                    return false;
+                break;
+        }
+    }
+    return live == tag.Order().Size();
+}
+
+bool TableImpl::TakeCachedTag() {
+    const auto source = SourceOfTag();
+    if (!source)
+        return false;
+    auto tag = TagCache::Take(*source);
+    if (!tag || !TagMatchesFile(*tag))
+        return false;
+    tag_ = std::move(*tag);
+    TagCache::NoteReused();
+    return true;
+}
+
+void TableImpl::KeepTag() {
+    if (const auto source = SourceOfTag())
+        TagCache::Keep(*source, std::move(tag_));
+}
+
 void TableImpl::RecomputeBounds() {
     if (has_range_) {
         begin_ = tag_.LowerBound(range_low_);
@@ -132,7 +218,8 @@ void TableImpl::Open() {
                 throw EngineError(ErrorCode::kTagNotFound, path, index_name_);
             key_field_ = it->second;
         }
-        BuildTag();
+        if (!TakeCachedTag())
+            BuildTag();
     } catch (...) {
         memo_.reset();
         dbf_.reset();
@@ -156,6 +243,7 @@ void TableImpl::Close() {
     state_ = TableState::kInactive;
     buffer_.clear();
     memo_pending_.clear();
+    KeepTag();
     memo_.reset();
     dbf_.reset();
     infos_.clear();

@@ -20,6 +20,7 @@
 #include "platform/dbase/MemoFile.h"
 #include "platform/dbase/Table.h"
 #include "platform/dbase/Tag.h"
+#include "platform/dbase/TagCache.h"
 
 namespace kalv::dbase {
 
@@ -48,6 +49,12 @@ class TableImpl {
     SearchKey KeyFromInteger(std::int64_t v) const;
     SearchKey KeyFromText(std::string_view text) const;
     void BuildTag();
+    // The process-wide cache of closed tables' tags (TagCache): Close keeps the tag, Open takes
+    // it back only when it is exactly the tag BuildTag would make from the file.
+    std::optional<TagSource> SourceOfTag() const;
+    bool TagMatchesFile(const Tag& tag) const;
+    bool TakeCachedTag();
+    void KeepTag();
     void SetKeyFromRecord(std::uint32_t recno, const char* record);
     void NotifyData();
     void NotifyVisible();

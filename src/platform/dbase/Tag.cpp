@@ -31,6 +31,20 @@ SearchKey Tag::KeyOf(std::uint32_t recno) const {
     return key;
 }
 
+std::optional<std::vector<bool>> Tag::VisibleRecords(std::uint32_t record_count) const {
+    std::vector<bool> visible(record_count, false);
+    bool inside = true;
+    order_.ForEach(0, order_.Size(), [&](std::uint32_t recno) {
+        if (recno < record_count)
+            visible[recno] = true;
+        else
+            inside = false;
+    });
+    if (!inside)
+        return std::nullopt;
+    return visible;
+}
+
 SearchKey Tag::MakeKey(std::string_view text) const {
     SearchKey key;
     key.text.assign(text.substr(0, text_length_));

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,23 @@ class Tag {
     void SetNumber(std::uint32_t recno, double value);
     void SetText(std::uint32_t recno, std::string_view padded);  // exactly TextLength() bytes
     SearchKey KeyOf(std::uint32_t recno) const;
+    // Records that have a key here (at least every record the tag was built or kept for).
+    std::size_t KeyCount() const {
+        return kind_ == Kind::kNumber ? numbers_.size()
+               : kind_ == Kind::kText ? texts_.size() / text_length_
+                                      : 0;
+    }
+    // Whether recno's key is exactly this value (the same bits, the same bytes).
+    bool NumberIs(std::uint32_t recno, double value) const {
+        return std::memcmp(&numbers_[recno], &value, sizeof value) == 0;
+    }
+    bool TextIs(std::uint32_t recno, std::string_view padded) const {  // TextLength() bytes
+        return padded.size() >= text_length_ &&
+               std::memcmp(&texts_[recno * text_length_], padded.data(), text_length_) == 0;
+    }
+    // Which of the first record_count records are in the order; nullopt when the order holds
+    // a record number past them.
+    std::optional<std::vector<bool>> VisibleRecords(std::uint32_t record_count) const;
     SearchKey MakeKey(std::string_view text) const;  // text tags: pad/cut
 
     // Orders every record for which visible(recno) holds.

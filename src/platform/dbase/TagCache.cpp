@@ -1,0 +1,97 @@
+#include "platform/dbase/TagCache.h"
+
+#include <algorithm>
+#include <list>
+#include <mutex>
+#include <utility>
+
+namespace kalv::dbase {
+
+namespace {
+
+struct Entry {
+    TagSource source;
+    Tag tag;
+};
+
+struct Store {
+    std::mutex mutex;
+    std::list<Entry> entries;  // newest first
+    std::size_t reused = 0;
+};
+
+Store& TheStore() {
+    static Store store;
+    return store;
+}
+
+bool SameFile(const TagSource& a, const TagSource& b) {
+    return a.path == b.path || (a.device == b.device && a.inode == b.inode);
+}
+
+// Moves the entry for the file of source out of the store (nothing when there is none).
+std::optional<Entry> Extract(Store& store, const TagSource& source) {
+    std::optional<Entry> found;
+    for (auto it = store.entries.begin(); it != store.entries.end();) {
+        if (SameFile(it->source, source)) {
+            if (!found)
+                found = std::move(*it);
+            it = store.entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+void TagCache::Keep(const TagSource& source, Tag&& tag) {
+    Store& store = TheStore();
+    std::optional<Entry> old;  // freed outside the lock
+    {
+        const std::lock_guard<std::mutex> lock(store.mutex);
+        old = Extract(store, source);
+        store.entries.push_front(Entry{source, std::move(tag)});
+        while (store.entries.size() > kMaxEntries) store.entries.pop_back();
+    }
+}
+
+std::optional<Tag> TagCache::Take(const TagSource& source) {
+    Store& store = TheStore();
+    std::optional<Entry> entry;
+    {
+        const std::lock_guard<std::mutex> lock(store.mutex);
+        entry = Extract(store, source);
+    }
+    if (!entry || !(entry->source == source))
+        return std::nullopt;
+    return std::move(entry->tag);
+}
+
+void TagCache::NoteReused() {
+    Store& store = TheStore();
+    const std::lock_guard<std::mutex> lock(store.mutex);
+    ++store.reused;
+}
+
+std::size_t TagCache::Reused() {
+    Store& store = TheStore();
+    const std::lock_guard<std::mutex> lock(store.mutex);
+    return store.reused;
+}
+
+std::size_t TagCache::Size() {
+    Store& store = TheStore();
+    const std::lock_guard<std::mutex> lock(store.mutex);
+    return store.entries.size();
+}
+
+void TagCache::Clear() {
+    Store& store = TheStore();
+    std::list<Entry> gone;
+    const std::lock_guard<std::mutex> lock(store.mutex);
+    gone.swap(store.entries);
+}
+
+}  // namespace kalv::dbase

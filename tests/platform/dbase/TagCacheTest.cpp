@@ -1,0 +1,316 @@
+// Reopening a table in the same process: the tag kept at close serves the open only while it is
+// exactly what a build from the file gives; changes made here, by another process or by another
+// program writing bytes in place all lead to the order a fresh build gives.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/dbase/TagCache.h"
+#include "platform/dbase/TestTables.h"
+
+namespace kalv::dbase::test {
+namespace {
+
+using kalv::test::TempDir;
+
+// IDTHIS/CODE of every visible record, in tag order.
+std::vector<std::string> Walk(Table& t) {
+    std::vector<std::string> out;
+    for (t.First(); !t.Eof(); t.Next())
+        out.push_back(t.GetText("IDTHIS") + "/" + std::to_string(t.GetInteger("CODE")));
+    return out;
+}
+
+// The order that a build from the file gives (nothing kept is used or left behind).
+std::vector<std::string> Rebuilt(const TempDir& dir, const std::string& tag) {
+    TagCache::Clear();
+    auto t = MakeTable(dir, "K.DBF", tag);
+    t->Open();
+    auto walk = Walk(*t);
+    t->Close();
+    TagCache::Clear();
+    return walk;
+}
+
+// Where record recno's IDTHIS bytes lie in K.DBF (ItemsDefinition).
+off_t IdOffset(std::uint32_t recno) {
+    const TableDefinition def = ItemsDefinition();
+    std::size_t header = 32 + 32 * def.fields.size() + 1;
+    std::size_t record = 1;
+    std::size_t id_at = 0;
+    for (const auto& f : def.fields) {
+        if (f.name == "IDTHIS")
+            id_at = record;
+        record += static_cast<std::size_t>(f.length);
+    }
+    return static_cast<off_t>(header + recno * record + id_at);
+}
+
+class TagCacheTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        TagCache::Clear();
+        CreateTable(dir_.dir() + "K.DBF", ItemsDefinition());
+        auto t = MakeTable(dir_, "K.DBF", "IDTHIS");
+        t->Open();
+        AppendCodes(*t, {5, 3, 9, 1, 7});
+        t->Close();
+        TagCache::Clear();
+    }
+    void TearDown() override { TagCache::Clear(); }
+    TempDir dir_;
+};
+
+TEST_F(TagCacheTest, AnUnchangedTableReopensWithTheTagKeptAtClose) {
+    auto t = MakeTable(dir_, "K.DBF", "IDTHIS");
+    t->Open();  // built
+    const auto built = Walk(*t);
+    EXPECT_EQ(built, (std::vector<std::string>{"000001/1", "000003/3", "000005/5", "000007/7",
+                                               "000009/9"}));
+    t->Close();
+    EXPECT_EQ(TagCache::Size(), 1u);
+    const std::size_t reused = TagCache::Reused();
+    t->Open();
+    EXPECT_EQ(TagCache::Reused(), reused + 1);
+    EXPECT_EQ(TagCache::Size(), 0u);  // taken, not copied
+    EXPECT_EQ(Walk(*t), built);
+    t->SetRange("000003", "000007");
+    EXPECT_EQ(t->RowCount(), 3u);
+    EXPECT_TRUE(t->FindKey("000005"));
+    EXPECT_EQ(t->GetInteger("CODE"), 5);
+}
+
+TEST_F(TagCacheTest, ChangesMadeBeforeTheCloseAreInTheReopenedOrder) {
+    auto t = MakeTable(dir_, "K.DBF", "IDTHIS");
+    t->Open();
+    AppendCodes(*t, {4});
+    ASSERT_TRUE(t->FindKey("000009"));
+    t->Edit();
+    t->SetText("IDTHIS", "000000");
+    t->Post();
+    ASSERT_TRUE(t->FindKey("000003"));
+    t->Delete();
+    t->Close();
+    const std::size_t reused = TagCache::Reused();
+    t->Open();
+    EXPECT_EQ(TagCache::Reused(), reused + 1);
+    const auto walk = Walk(*t);
+    t->Close();
+    EXPECT_EQ(walk, (std::vector<std::string>{"000000/9", "000001/1", "000004/4", "000005/5",
+                                              "000007/7"}));
+    EXPECT_EQ(walk, Rebuilt(dir_, "IDTHIS"));
+}
+
+// A second table object of this process changes the file while the first one's tag is kept.
+struct WriterCase {
+    const char* name;
+    std::function<void(Table&)> change;
+    bool reusable;  // the kept tag still matches the file
+};
+
+void PrintTo(const WriterCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TagCacheWriterTest : public TagCacheTest,
+                           public ::testing::WithParamInterface<std::tuple<WriterCase, bool>> {};
+
+TEST_P(TagCacheWriterTest, AReopenAfterAnotherHandleChangedTheTableHasTheBuiltOrder) {
+    const auto& [c, writer_closes_first] = GetParam();
+    auto reader = MakeTable(dir_, "K.DBF", "IDTHIS");
+    auto writer = MakeTable(dir_, "K.DBF", "IDTHIS");
+    reader->Open();
+    writer->Open();
+    reader->Close();  // keeps the tag as it was
+    c.change(*writer);
+    if (writer_closes_first)
+        writer->Close();  // keeps its own current tag in place of the reader's
+    const std::size_t reused = TagCache::Reused();
+    reader->Open();
+    if (!c.reusable && !writer_closes_first) {
+        EXPECT_EQ(TagCache::Reused(), reused);
+    } else {
+        EXPECT_EQ(TagCache::Reused(), reused + 1);
+    }
+    const auto walk = Walk(*reader);
+    reader->Close();
+    writer->Close();
+    EXPECT_EQ(walk, Rebuilt(dir_, "IDTHIS"));
+}
+
+const WriterCase kWriterCases[] = {
+    {"Append", [](Table& t) { AppendCodes(t, {4}); }, false},
+    {"KeyEdit",
+     [](Table& t) {
+         ASSERT_TRUE(t.FindKey("000009"));
+         t.Edit();
+         t.SetText("IDTHIS", "000000");
+         t.Post();
+     },
+     false},
+    {"KeySwap",  // the same keys, on other records
+     [](Table& t) {
+         ASSERT_TRUE(t.FindKey("000001"));
+         t.Edit();
+         t.SetText("IDTHIS", "000002");
+         t.Post();
+         ASSERT_TRUE(t.FindKey("000009"));
+         t.Edit();
+         t.SetText("IDTHIS", "000001");
+         t.Post();
+         ASSERT_TRUE(t.FindKey("000002"));
+         t.Edit();
+         t.SetText("IDTHIS", "000009");
+         t.Post();
+     },
+     false},
+    {"Delete",
+     [](Table& t) {
+         ASSERT_TRUE(t.FindKey("000003"));
+         t.Delete();
+     },
+     false},
+    {"OtherFieldEdit",
+     [](Table& t) {
+         ASSERT_TRUE(t.FindKey("000003"));
+         t.Edit();
+         t.SetInteger("CODE", 33);
+         t.Post();
+     },
+     true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Changes, TagCacheWriterTest,
+                         ::testing::Combine(::testing::ValuesIn(kWriterCases), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "_WriterClosedFirst" : "_WriterOpen");
+                         });
+
+TEST_F(TagCacheTest, AReopenAfterAPackHasTheBuiltOrder) {
+    auto t = MakeTable(dir_, "K.DBF", "IDTHIS");
+    t->Open();
+    t->Close();
+    auto packer = MakeTable(dir_, "K.DBF", "IDTHIS");
+    packer->SetExclusive(true);
+    packer->Open();
+    ASSERT_TRUE(packer->FindKey("000001"));
+    packer->Delete();
+    ASSERT_TRUE(packer->FindKey("000007"));
+    packer->Delete();
+    ASSERT_EQ(packer->Pack(), 0);
+    packer->Close();
+    EXPECT_LE(TagCache::Size(), 1u);  // nothing kept for the file that the pack replaced
+    t->Open();
+    const auto walk = Walk(*t);
+    t->Close();
+    EXPECT_EQ(walk, (std::vector<std::string>{"000003/3", "000005/5", "000009/9"}));
+    EXPECT_EQ(walk, Rebuilt(dir_, "IDTHIS"));
+}
+
+// Another process (a child with its own engine) changes the table between close and reopen.
+class TagCacheProcessTest : public TagCacheTest,
+                            public ::testing::WithParamInterface<WriterCase> {};
+
+TEST_P(TagCacheProcessTest, AReopenAfterAnotherProcessChangedTheTableHasTheBuiltOrder) {
+    auto t = MakeTable(dir_, "K.DBF", "IDTHIS");
+    t->Open();
+    t->Close();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        TagCache::Clear();  // a process of its own
+        auto w = MakeTable(dir_, "K.DBF", "IDTHIS");
+        w->Open();
+        GetParam().change(*w);
+        w->Close();
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    t->Open();
+    const auto walk = Walk(*t);
+    t->Close();
+    EXPECT_EQ(walk, Rebuilt(dir_, "IDTHIS"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, TagCacheProcessTest, ::testing::ValuesIn(kWriterCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Another program writes bytes in place: same size, same record count, same modification
+// second; only the pass over the records can see it.
+TEST_F(TagCacheTest, BytesWrittenInPlaceByAnotherProgramAreSeen) {
+    struct Poke {
+        std::uint32_t recno;
+        off_t at;
+        std::string bytes;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Poke> pokes = {
+        {2, IdOffset(2), "000004", {"000001/1", "000003/3", "000004/9", "000005/5", "000007/7"}},
+        {0, IdOffset(0) - 55, "*", {"000001/1", "000003/3", "000004/9", "000007/7"}},
+        {0, IdOffset(0) - 55, " ", {"000001/1", "000003/3", "000004/9", "000005/5", "000007/7"}},
+        {3, IdOffset(3) + 5, "8", {"000003/3", "000004/9", "000005/5", "000007/7", "000008/1"}},
+    };
+    auto t = MakeTable(dir_, "K.DBF", "IDTHIS");
+    for (const Poke& p : pokes) {
+        SCOPED_TRACE(p.bytes + " at " + std::to_string(p.at));
+        t->Open();
+        t->Close();
+        const int fd = ::open((dir_.dir() + "K.DBF").c_str(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::pwrite(fd, p.bytes.data(), p.bytes.size(), p.at),
+                  static_cast<ssize_t>(p.bytes.size()));
+        ::close(fd);
+        t->Open();
+        const auto walk = Walk(*t);
+        t->Close();
+        EXPECT_EQ(walk, p.expected);
+        EXPECT_EQ(walk, Rebuilt(dir_, "IDTHIS"));
+    }
+}
+
+TEST_F(TagCacheTest, AReopenByAnotherTagOrByRecordOrderBuildsItsOwnOrder) {
+    auto t = MakeTable(dir_, "K.DBF", "IDTHIS");
+    t->Open();
+    t->Close();
+    auto by_code = MakeTable(dir_, "K.DBF", "CODE");
+    by_code->Open();
+    EXPECT_EQ(AllCodes(*by_code), (std::vector<int>{1, 3, 5, 7, 9}));
+    by_code->Close();
+    auto by_record = MakeTable(dir_, "K.DBF");
+    by_record->Open();
+    EXPECT_EQ(AllCodes(*by_record), (std::vector<int>{5, 3, 9, 1, 7}));
+    by_record->Close();
+    by_code->Open();  // over what the record order left: built again
+    EXPECT_EQ(AllCodes(*by_code), (std::vector<int>{1, 3, 5, 7, 9}));
+    by_code->Close();
+}
+
+TEST_F(TagCacheTest, OnlyAFewTablesAreKept) {
+    for (int i = 0; i < 8; ++i) {
+        const std::string name = "T" + std::to_string(i) + ".DBF";
+        CreateTable(dir_.dir() + name, ItemsDefinition());
+        auto t = MakeTable(dir_, name, "CODE");
+        t->Open();
+        AppendCodes(*t, {i});
+        t->Close();
+        EXPECT_LE(TagCache::Size(), TagCache::kMaxEntries);
+    }
+    EXPECT_EQ(TagCache::Size(), TagCache::kMaxEntries);
+    // The newest are the ones kept.
+    auto t = MakeTable(dir_, "T7.DBF", "CODE");
+    const std::size_t reused = TagCache::Reused();
+    t->Open();
+    EXPECT_EQ(TagCache::Reused(), reused + 1);
+    EXPECT_EQ(AllCodes(*t), (std::vector<int>{7}));
+}
+
+}  // namespace
+}  // namespace kalv::dbase::test
