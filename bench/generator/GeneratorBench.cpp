@@ -1,6 +1,7 @@
 // Generator benchmark (Release build, run by hand):
-//   generator_bench [WORK_DIR [GROUPS]]   (default /tmp/kalv-generator-bench; GROUPS of 10,000
-//   items each: one size only)
+//   generator_bench [WORK_DIR [GROUPS [run]]]   (default /tmp/kalv-generator-bench; GROUPS of
+//   10,000 items each: one size only; "run": only one whole-list run of that size, in this
+//   process, with its user and system time: for a profiler)
 // For a 100,000-item and a 1,000,000-item catalogue (made once in WORK_DIR and kept), each
 // measured in a child process of its own so that its peak memory is its own:
 //   - the whole-list single-document run (N18Click) against `cat doc > copy` in the same
@@ -8,6 +9,7 @@
 //   - ConvertFileToKoi8R of that document against `iconv -f CP1251 -t KOI8-R doc > out`;
 //   - peak resident memory of the run and of the conversion, and of the form with its tables
 //     open before the run (what the catalogue alone costs).
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -102,8 +104,11 @@ double Shell(const std::string& command) {
     });
 }
 
-void Measure(const fs::path& work, int groups) {
-    const kalv::bench::CatalogueShape shape{groups, 100, 100};
+kalv::bench::CatalogueShape ShapeOf(int groups) { return {groups, 100, 100}; }
+
+// The catalogue directory of that size, made when missing.
+fs::path CatalogueDirectory(const fs::path& work, int groups) {
+    const kalv::bench::CatalogueShape shape = ShapeOf(groups);
     const long items = 1L * shape.groups * shape.subgroups_per_group * shape.items_per_subgroup;
     const fs::path program_dir = work / std::to_string(items);
     if (!fs::exists(program_dir / "data" / "LDEV.DBF")) {
@@ -114,6 +119,41 @@ void Measure(const fs::path& work, int groups) {
             [&] { kalv::bench::MakeCatalogue((program_dir / "data").string() + "/", shape); });
         std::cout << " " << made << " s\n";
     }
+    return program_dir;
+}
+
+// Runs the whole list once into doc in this process; returns its seconds and, when asked, the
+// peak memory of the form with its tables open before the run.
+double RunOnce(const fs::path& program_dir, const std::string& doc, long* before_kb = nullptr) {
+    BenchDialogs dialogs(doc);
+    FixedClock clock;
+    kalv::RegionalSettings regional;
+    kalv::TForm1 form(kalv::FormPorts{dialogs, clock, regional}, program_dir.string());
+    form.FormCreate();
+    if (before_kb) *before_kb = PeakKilobytes();
+    return Seconds([&] { form.N18Click(); });
+}
+
+double CpuSeconds(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; }
+
+void RunOnly(const fs::path& work, int groups) {
+    const fs::path program_dir = CatalogueDirectory(work, groups);
+    fs::remove(program_dir / "Kalvinor.ini");
+    const std::string doc = (program_dir / "price.htm").string();
+    fs::remove(doc);
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    const double seconds = RunOnce(program_dir, doc);
+    getrusage(RUSAGE_SELF, &after);
+    std::printf("whole-list run %.3f s (process user %.3f s, system %.3f s, with the opening)\n",
+                seconds, CpuSeconds(after.ru_utime) - CpuSeconds(before.ru_utime),
+                CpuSeconds(after.ru_stime) - CpuSeconds(before.ru_stime));
+}
+
+void Measure(const fs::path& work, int groups) {
+    const kalv::bench::CatalogueShape shape = ShapeOf(groups);
+    const long items = 1L * shape.groups * shape.subgroups_per_group * shape.items_per_subgroup;
+    const fs::path program_dir = CatalogueDirectory(work, groups);
     fs::remove(program_dir / "Kalvinor.ini");
     const std::string doc = (program_dir / "price.htm").string();
 
@@ -126,13 +166,8 @@ void Measure(const fs::path& work, int groups) {
     for (int round = 0; round < 3; ++round) {
         fs::remove(doc);
         const std::string run = InChild([&] {
-            BenchDialogs dialogs(doc);
-            FixedClock clock;
-            kalv::RegionalSettings regional;
-            kalv::TForm1 form(kalv::FormPorts{dialogs, clock, regional}, program_dir.string());
-            form.FormCreate();
-            const long before = PeakKilobytes();
-            const double seconds = Seconds([&] { form.N18Click(); });
+            long before = 0;
+            const double seconds = RunOnce(program_dir, doc, &before);
             return std::to_string(seconds) + " " + std::to_string(before) + " " +
                    std::to_string(PeakKilobytes());
         });
@@ -177,6 +212,10 @@ int main(int argc, char** argv) {
     const fs::path work = argc > 1 ? argv[1] : "/tmp/kalv-generator-bench";
     fs::create_directories(work);
     if (argc > 2) {  // one size only: its number of groups of 10,000 items
+        if (argc > 3 && std::string(argv[3]) == "run") {
+            RunOnly(work, std::atoi(argv[2]));
+            return 0;
+        }
         Measure(work, std::atoi(argv[2]));
         return 0;
     }

@@ -1,8 +1,6 @@
 #include "generator/SectionWriter.h"
 
 #include <array>
-#include <charconv>
-#include <cmath>
 #include <string>
 
 #include "util/CodePage.h"
@@ -11,14 +9,6 @@
 namespace kalv {
 
 std::string GeneralNumberText(double value, char decimal_separator) {
-    // A whole number below 10^15 is its own shortest 15-digit form: the decimal integer. This
-    // spares the general conversion for codes, identifiers and whole prices.
-    if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
-        char digits[24];
-        const auto end = std::to_chars(digits, digits + sizeof digits,
-                                       static_cast<long long>(value)).ptr;
-        return std::string(digits, end);
-    }
     return FormatGeneral(value, decimal_separator);
 }
 
@@ -88,58 +78,93 @@ std::string RowStartLines(const GeneratorSettings& settings) {
 
 // The constant parts of the item rows of one section after their first three lines, made once
 // those of the first row are written (so that a body colour list without a selection stops the
-// run at the first body text). The lines that do not change from row to row are kept composed:
-// each run of them is one block.
+// run at the first body text). A row is five pieces with a value each; what comes between two
+// values is kept composed: the end of one piece, the whole lines after it and the parts before
+// the next value. A piece is cut to 255 bytes from its start whatever its parts, so grouping
+// its parts differently writes the same bytes.
 struct RowParts {
     explicit RowParts(const GeneratorSettings& settings) {
         const TextStyle& b = settings.table_body;
         const std::string_view colour = FontColourName(b);
         const std::string font =
             "     <font color=\"" + std::string(colour) + "\" size=\"" + b.size_text + "\"";
-        auto cell = [&](std::string& block, std::string_view align) {
+        const std::string open = StyleOpenTags(b);
+        const std::string close = StyleCloseTags(b);
+        const std::string face = "    face=\"" + b.face + "\">" + open;
+        // The lines between two value cells: their ends, the next cell's first two lines.
+        auto between = [&](std::string_view align, bool after_number = false) {
+            std::string block = "\r\n";
+            if (after_number) {
+                HtmlDocument::ComposeLine(block, {"</font></p>"});
+                HtmlDocument::ComposeLine(block, {"    </td>"});
+            }
             ComposeCellStart(block, settings, align);
+            HtmlDocument::ComposeLine(block, {font});
+            return block;
         };
-        HtmlDocument::ComposeLine(before_name, {"</font></p>"});
-        HtmlDocument::ComposeLine(before_name, {"    </td>"});
-        cell(before_name, "left");
-        HtmlDocument::ComposeLine(before_name, {font});
-        cell(before_unit, "center");
-        HtmlDocument::ComposeLine(before_unit, {font});
-        cell(before_price, "right");
-        HtmlDocument::ComposeLine(before_price, {font});
-        cell(before_note, "left");
-        HtmlDocument::ComposeLine(before_note, {font});
+        code_before = "    color=\"" + std::string(colour) + "\" size=\"" + b.size_text +
+                      "\" face=\"" + b.face + "\">" + open + "&nbsp";
+        code_after = close;
+        before_name = between("left", true);
+        before_unit = between("center");
+        before_price = between("right");
+        before_note = between("left");
+        value_before = face;
+        value_after = "&nbsp" + close + "</font></td>";
+        price_before = face + "&nbsp";
+        price_after = close + "</font></td>";
+        row_end = "\r\n";
         HtmlDocument::ComposeLine(row_end, {"</tr>"});
-        number_font = "    color=\"" + std::string(colour) + "\" size=\"" + b.size_text +
-                      "\" face=\"" + b.face + "\">";
-        face = "    face=\"" + b.face + "\">";
-        open = StyleOpenTags(b);
-        close = StyleCloseTags(b);
     }
-    std::string before_name, before_unit, before_price, before_note, row_end;
-    std::string number_font, face, open, close;
+    std::string code_before, code_after;  // the number cell's third line around the code
+    std::string before_name, before_unit, before_price, before_note, row_end;  // from CR LF
+    std::string value_before, value_after;  // a text cell's third line around the text
+    std::string price_before, price_after;  // the price cell's third line around the price
 };
 
-// The third line of a value cell.
-void WriteValueLine(HtmlDocument& document, const RowParts& parts, std::string_view before,
-                    std::string_view after) {
-    document.Line({parts.face, parts.open, before, after, parts.close, "</font></td>"});
-}
+// Reads the item fields of the current record by number. Each number is looked up when its
+// field is first read (so that a missing field stops the row where reading it by name would),
+// then kept for the section: the table stays open while a section is written.
+class ItemReader {
+public:
+    ItemReader(const dbase::Table& items, char separator) : items_(items), separator_(separator) {}
+
+    // The general number format of a numeric field, or the empty text when it is empty.
+    std::string_view Number(int& field, std::string_view name) {
+        const int index = Resolve(field, name);
+        if (items_.IsFieldEmpty(index)) return {};
+        return FormatGeneralTo(number_, items_.GetFloat(index), separator_);
+    }
+    // The text of a field, valid until the next read or move.
+    std::string_view Text(int& field, std::string_view name) {
+        return items_.ReadText(Resolve(field, name), scratch_);
+    }
+
+    int code = -1, name = -1, unit = -1, price = -1, note = -1;
+
+private:
+    int Resolve(int& field, std::string_view name) const {
+        if (field < 0) field = items_.FieldIndex(name);
+        return field;
+    }
+
+    const dbase::Table& items_;
+    char separator_;
+    char number_[kGeneralTextMax];
+    std::string scratch_;
+};
 
 // An item row after its first three lines.
-void WriteItemRowRest(HtmlDocument& document, const RowParts& parts, const dbase::Table& items,
-                      char separator) {
-    static constexpr std::string_view kNbsp = "&nbsp";
-    document.Line({parts.number_font, parts.open, kNbsp, NumberText(items, "CODE", separator),
-                   parts.close});
+void WriteItemRowRest(HtmlDocument& document, const RowParts& parts, ItemReader& item) {
+    document.Piece({parts.code_before, item.Number(item.code, "CODE"), parts.code_after});
     document.Lines(parts.before_name);
-    WriteValueLine(document, parts, items.GetText("NAME"), kNbsp);
+    document.Piece({parts.value_before, item.Text(item.name, "NAME"), parts.value_after});
     document.Lines(parts.before_unit);
-    WriteValueLine(document, parts, items.GetText("EDIZM"), kNbsp);
+    document.Piece({parts.value_before, item.Text(item.unit, "EDIZM"), parts.value_after});
     document.Lines(parts.before_price);
-    WriteValueLine(document, parts, kNbsp, NumberText(items, "CENA", separator));
+    document.Piece({parts.price_before, item.Number(item.price, "CENA"), parts.price_after});
     document.Lines(parts.before_note);
-    WriteValueLine(document, parts, items.GetText("PRIM"), kNbsp);
+    document.Piece({parts.value_before, item.Text(item.note, "PRIM"), parts.value_after});
     document.Lines(parts.row_end);
 }
 
@@ -159,8 +184,9 @@ void WriteSubgroupSection(HtmlDocument& document, const WriterContext& context) 
         const std::string row_start = RowStartLines(settings);
         document.Lines(row_start);
         const RowParts parts(settings);
+        ItemReader item(items, context.decimal_separator);
         for (;;) {
-            WriteItemRowRest(document, parts, items, context.decimal_separator);
+            WriteItemRowRest(document, parts, item);
             items.Next();
             if (items.Eof()) break;
             document.Lines(row_start);

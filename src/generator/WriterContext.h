@@ -22,7 +22,7 @@ struct WriterContext {
 
 // Texts of the current record's fields: the empty text for an empty field, otherwise the
 // general number format (NumberText) or the decimal integer (IntegerText) of the value.
-// The general number format of a value (FormatGeneral), with a quick way for whole numbers.
+// The general number format of a value (FormatGeneral).
 std::string GeneralNumberText(double value, char decimal_separator);
 std::string NumberText(const dbase::Table& table, std::string_view field, char decimal_separator);
 std::string IntegerText(const dbase::Table& table, std::string_view field);

@@ -1,6 +1,8 @@
 #include "util/NumberFormat.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -47,9 +49,67 @@ Decimal ToDecimal(double magnitude) {
     return d;
 }
 
+constexpr double kPowersOf10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+constexpr std::uint64_t kIntegerPowersOf10[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+constexpr int kQuickDecimals = 6;
+
+// The text of a value that is exactly the double nearest to r / 10^k, where r < 10^15 and the
+// decimal is not below 0.0001: the decimal itself with its trailing zeros dropped. The 18-digit
+// conversion of such a value lies within 0.12 units of the decimal's 15th significant digit (an
+// error of at most 2^-53 relative plus half a unit of the 18th digit), so rounding it half up
+// to 15 digits gives the decimal back: both ways write the same text.
+char* WriteScaled(char* out, std::uint64_t r, int k, char decimal_separator) {
+    const std::uint64_t scale = kIntegerPowersOf10[k];
+    out = std::to_chars(out, out + 20, r / scale).ptr;
+    std::uint64_t fraction = r % scale;
+    if (fraction == 0) return out;
+    while (fraction % 10 == 0) {
+        fraction /= 10;
+        --k;
+    }
+    *out++ = decimal_separator;
+    char* const end = out + k;
+    for (char* p = end; p != out; fraction /= 10) *--p = static_cast<char>('0' + fraction % 10);
+    return end;
+}
+
+// The quick way: the end of the text written, or nullptr when value is not such a decimal.
+char* WriteQuick(char* out, double value, char decimal_separator) {
+    const double magnitude = std::fabs(value);
+    if (!(magnitude >= 1e-4 && magnitude < 1e15)) return nullptr;
+    for (int k = 0; k <= kQuickDecimals; ++k) {
+        const double scaled = std::nearbyint(magnitude * kPowersOf10[k]);
+        if (scaled >= 1e15) return nullptr;
+        // r and 10^k are exact doubles, so the quotient is the double nearest to r / 10^k.
+        if (scaled / kPowersOf10[k] != magnitude) continue;
+        const auto r = static_cast<std::uint64_t>(scaled);
+        if (k > 4 && r < kIntegerPowersOf10[k - 4]) return nullptr;  // below 0.0001
+        if (value < 0) *out++ = '-';
+        return WriteScaled(out, r, k, decimal_separator);
+    }
+    return nullptr;
+}
+
 }  // namespace
 
+std::string_view FormatGeneralTo(char* out, double value, char decimal_separator) {
+    if (char* end = WriteQuick(out, value, decimal_separator))
+        return {out, static_cast<std::size_t>(end - out)};
+    if (value == 0) {  // 0 and -0
+        *out = '0';
+        return {out, 1};
+    }
+    const std::string text = FormatGeneralByDigits(value, decimal_separator);
+    text.copy(out, kGeneralTextMax);
+    return {out, std::min(text.size(), kGeneralTextMax)};
+}
+
 std::string FormatGeneral(double value, char decimal_separator) {
+    char buffer[kGeneralTextMax];
+    return std::string(FormatGeneralTo(buffer, value, decimal_separator));
+}
+
+std::string FormatGeneralByDigits(double value, char decimal_separator) {
     if (std::isnan(value)) return "NAN";
     if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
     if (value == 0) return "0";
