@@ -154,6 +154,30 @@ private:
     std::string scratch_;
 };
 
+// Keeps the items' data sources quiet while a section walks the items: what shows the current
+// item hears of the walk once, at its end (an unfinished walk too, as the error leaves).
+class QuietWalk {
+public:
+    explicit QuietWalk(dbase::Table& items) : items_(items) { items_.DisableControls(); }
+    ~QuietWalk() {
+        if (done_) return;
+        try {
+            items_.EnableControls();
+        } catch (...) {  // the error that ends the walk is the one to report
+        }
+    }
+    QuietWalk(const QuietWalk&) = delete;
+    QuietWalk& operator=(const QuietWalk&) = delete;
+    void End() {
+        done_ = true;
+        items_.EnableControls();
+    }
+
+private:
+    dbase::Table& items_;
+    bool done_ = false;
+};
+
 // An item row after its first three lines.
 void WriteItemRowRest(HtmlDocument& document, const RowParts& parts, ItemReader& item) {
     document.Piece({parts.code_before, item.Number(item.code, "CODE"), parts.code_after});
@@ -179,6 +203,7 @@ void WriteSubgroupSection(HtmlDocument& document, const WriterContext& context) 
                    "\" cellpadding=\"1\" cellspacing=\"1\">"});
     WriteHeadRow(document, settings);
     dbase::Table& items = context.items;
+    QuietWalk quiet(items);
     items.First();
     if (!items.Eof()) {
         const std::string row_start = RowStartLines(settings);
@@ -192,6 +217,7 @@ void WriteSubgroupSection(HtmlDocument& document, const WriterContext& context) 
             document.Lines(row_start);
         }
     }
+    quiet.End();
     document.Line({"</table>"});
     document.Line({"</p>"});
 }

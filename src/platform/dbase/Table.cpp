@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <utility>
 
 #include "platform/dbase/DataSource.h"
 #include "platform/dbase/FieldCodec.h"
@@ -32,6 +33,10 @@ void TableImpl::RequireClosed() const {
 void TableImpl::NotifyData() {
     if (sources_.empty())
         return;
+    if (controls_disabled_ > 0) {
+        missed_data_ = true;
+        return;
+    }
     const auto sources = sources_;
     for (DataSource* s : sources) s->NotifyDataChange();
 }
@@ -39,8 +44,28 @@ void TableImpl::NotifyData() {
 void TableImpl::NotifyVisible() {
     if (sources_.empty())
         return;
+    if (controls_disabled_ > 0) {
+        missed_visible_ = true;
+        return;
+    }
     const auto sources = sources_;
     for (DataSource* s : sources) s->NotifyVisibleSetChanged();
+}
+
+void Table::DisableControls() {
+    ++impl_->controls_disabled_;
+}
+
+void Table::EnableControls() {
+    TableImpl& t = *impl_;
+    if (t.controls_disabled_ == 0 || --t.controls_disabled_ > 0)
+        return;
+    const bool visible = std::exchange(t.missed_visible_, false);
+    const bool data = std::exchange(t.missed_data_, false);
+    if (visible)
+        t.NotifyVisible();
+    if (data || visible)
+        t.NotifyData();
 }
 
 void TableImpl::SetKeyFromRecord(std::uint32_t recno, const char* record) {

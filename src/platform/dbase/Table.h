@@ -150,6 +150,11 @@ class Table {
     std::function<void(Table&)> BeforeDelete;
     std::function<void(Table&)> AfterDelete;
 
+    // --- Quiet walks: while disabled (counted), the data sources hear nothing; enabling the
+    // last time tells them once what they missed (the visible set, then the data change) ---
+    void DisableControls();
+    void EnableControls();
+
     // --- Position access (see DataSource) ---
     std::size_t RowCount() const;                   // records in the range; 0 while closed
     std::optional<std::size_t> CurrentRow() const;  // none when empty, closed or inserting

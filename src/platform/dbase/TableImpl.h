@@ -102,6 +102,9 @@ class TableImpl {
     RegionalSettings settings_;
     std::map<std::string, FieldSwitches> switches_;  // by upper-case field name
     std::vector<DataSource*> sources_;
+    int controls_disabled_ = 0;  // DisableControls count
+    bool missed_data_ = false;   // a data change while disabled
+    bool missed_visible_ = false;
 
     std::unique_ptr<DbfFile> dbf_;
     std::unique_ptr<MemoFile> memo_;

@@ -436,6 +436,49 @@ TEST_F(TableTest, DataSourceReportsChangesAndGivesPositionAccess) {
     EXPECT_EQ(source.RowCount(), 0u);
 }
 
+TEST_F(TableTest, DisabledControlsHearOfAWalkOnceAtTheEnd) {
+    struct Observer : DataSourceObserver {
+        std::vector<std::string> log;
+        void DataChanged() override { log.push_back("data"); }
+        void VisibleSetChanged() override { log.push_back("visible"); }
+    } observer;
+    DataSource source(*table_);
+    source.AddObserver(&observer);
+    AppendCodes(*table_, {10, 20, 30});
+    std::vector<std::string> seen;  // the current code each OnDataChange sees
+    source.OnDataChange = [&] { seen.push_back(table_->GetText("CODE")); };
+    observer.log.clear();
+
+    table_->DisableControls();
+    table_->DisableControls();  // counted
+    for (table_->First(); !table_->Eof(); table_->Next()) {
+    }
+    table_->EnableControls();
+    EXPECT_TRUE(seen.empty());
+    EXPECT_TRUE(observer.log.empty());
+    table_->EnableControls();  // the last one: the change it missed, once
+    EXPECT_EQ(seen, std::vector<std::string>{"30"});
+    EXPECT_EQ(observer.log, std::vector<std::string>{"data"});
+
+    observer.log.clear();
+    seen.clear();
+    table_->DisableControls();
+    table_->SetRange(15, 40);
+    table_->First();
+    table_->EnableControls();  // a new range: the visible set first, then the data
+    EXPECT_EQ(observer.log, (std::vector<std::string>{"visible", "data"}));
+    EXPECT_EQ(seen, std::vector<std::string>{"20"});
+
+    observer.log.clear();
+    table_->DisableControls();
+    table_->EnableControls();  // nothing missed: nothing told
+    table_->EnableControls();  // not disabled: nothing
+    EXPECT_TRUE(observer.log.empty());
+    table_->Next();  // heard again at once
+    EXPECT_EQ(observer.log, std::vector<std::string>{"data"});
+    source.RemoveObserver(&observer);
+}
+
 TEST_F(TableTest, MemoTextsOfEverySizeSurviveReopening) {
     const std::size_t sizes[] = {0, 1, 509, 510, 511, 512, 513, 1024, 100000};
     for (std::size_t i = 0; i < std::size(sizes); ++i) {
