@@ -71,8 +71,10 @@ void RecordOrder::Insert(std::size_t row, std::uint32_t recno) {
                                         chunk.end());
         chunk.resize(kMaxChunk / 2);
         chunks_.insert(chunks_.begin() + static_cast<std::ptrdiff_t>(c + 1), std::move(tail));
+        Restart(c);
+    } else {
+        Shift(c + 1, 1);
     }
-    Restart(c);
 }
 
 void RecordOrder::Erase(std::size_t row) {
@@ -80,9 +82,18 @@ void RecordOrder::Erase(std::size_t row) {
     auto& chunk = chunks_[c];
     chunk.erase(chunk.begin() + static_cast<std::ptrdiff_t>(row - starts_[c]));
     --size_;
-    if (chunk.empty())
+    if (chunk.empty()) {
         chunks_.erase(chunks_.begin() + static_cast<std::ptrdiff_t>(c));
-    Restart(std::min(c, chunks_.size()));
+        Restart(std::min(c, chunks_.size()));
+    } else {
+        Shift(c + 1, -1);
+    }
+}
+
+// The chunks from from_chunk on start delta rows later; the chunks themselves stay as they are.
+void RecordOrder::Shift(std::size_t from_chunk, int delta) {
+    const auto by = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(delta));  // modular
+    for (std::size_t c = from_chunk; c < starts_.size(); ++c) starts_[c] += by;
 }
 
 }  // namespace kalv::dbase

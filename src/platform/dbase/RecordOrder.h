@@ -54,6 +54,7 @@ class RecordOrder {
   private:
     std::size_t ChunkOf(std::size_t row) const;
     void Restart(std::size_t from_chunk);
+    void Shift(std::size_t from_chunk, int delta);
 
     std::vector<std::vector<std::uint32_t>> chunks_;  // never empty chunks
     std::vector<std::size_t> starts_;                 // row of each chunk's first record

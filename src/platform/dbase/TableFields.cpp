@@ -328,6 +328,36 @@ void Table::SetFloat(std::string_view field, double value) {
     }
 }
 
+namespace {
+
+// The stored form (YYYYMMDD) of a date typed in the short date format. The last one is kept:
+// a run of writes mostly repeats one date, and the form depends only on the text, the pattern
+// and the separator.
+std::string_view StoredDateOf(std::string_view text, const RegionalSettings& settings,
+                              const std::string& path, const DbfField& f) {
+    struct LastDate {
+        std::string text;
+        std::string format;
+        char separator = 0;
+        std::string stored;
+    };
+    thread_local LastDate last;
+    if (!last.stored.empty() && text == last.text && settings.date_separator == last.separator &&
+        settings.short_date_format == last.format)
+        return last.stored;
+    const auto d = ParseShortDate(text, settings);
+    if (!d)
+        throw EngineError(ErrorCode::kBadDate, path, f.name + " = " + std::string(text));
+    last.stored.clear();  // not valid while being replaced
+    last.text.assign(text);
+    last.format = settings.short_date_format;
+    last.separator = settings.date_separator;
+    last.stored = FormatStoredDate(*d);
+    return last.stored;
+}
+
+}  // namespace
+
 void Table::SetText(std::string_view field, std::string_view text) {
     TableImpl& t = *impl_;
     int index = 0;
@@ -356,10 +386,7 @@ void Table::SetText(std::string_view field, std::string_view text) {
                 t.PutRaw(index, "");
                 return;
             }
-            const auto d = ParseShortDate(text, t.settings_);
-            if (!d)
-                throw EngineError(ErrorCode::kBadDate, path, f.name + " = " + std::string(text));
-            t.PutRaw(index, FormatStoredDate(*d));
+            t.PutRaw(index, StoredDateOf(text, t.settings_, path, f));
             return;
         }
         case 'L': {
