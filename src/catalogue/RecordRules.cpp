@@ -12,6 +12,30 @@ namespace {
 
 constexpr std::string_view kRefusedDelete = "Отказ пользователя от УДАЛЕНИЯ !"_w;
 
+// Today's date in the short date format: the clock is asked every time, and the text is made
+// again only when the day or the format has changed since the last time.
+std::string_view TodayText(const Clock& clock, const RegionalSettings& settings) {
+    struct Last {
+        Date date;
+        std::string format;
+        char separator = 0;
+        std::string text;
+        bool valid = false;
+    };
+    thread_local Last last;
+    const Date today = clock.Today();
+    if (!last.valid || !(today == last.date) || settings.date_separator != last.separator ||
+        settings.short_date_format != last.format) {
+        last.valid = false;
+        last.text = FormatShortDate(today, settings);
+        last.date = today;
+        last.format = settings.short_date_format;
+        last.separator = settings.date_separator;
+        last.valid = true;
+    }
+    return last.text;
+}
+
 }  // namespace
 
 void Catalogue::Table1BeforeInsert() {
@@ -40,7 +64,7 @@ void Catalogue::Table3NewRecord() {
     Table3.SetInteger("IDSGRP", CurrentSubgroupId());
     Table3.SetText("NAME", "???");
     Table3.SetText("EDIZM", "шт"_w);
-    Table3.SetText("DATEIN", FormatShortDate(clock().Today(), regional()));
+    Table3.SetText("DATEIN", TodayText(clock(), regional()));
 }
 
 void Catalogue::Table2BeforePost() {

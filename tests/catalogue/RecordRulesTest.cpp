@@ -93,6 +93,21 @@ TEST_F(RecordRulesTest, NewItemGetsDefaultsAndIdentifiersOnPost) {
     EXPECT_EQ(label1_caption, "7. ???");
 }
 
+TEST_F(RecordRulesTest, EachNewItemGetsTheDayOfItsOwnAppend) {
+    OpenCatalogue();
+    SeedGroup(12);
+    SeedSubgroup(3);
+    dbase::Table& items = catalogue->Table3;
+    const Date days[] = {{2024, 3, 5}, {2024, 3, 5}, {2024, 3, 6}, {2025, 1, 1}, {2024, 3, 5}};
+    const char* texts[] = {"05.03.2024", "05.03.2024", "06.03.2024", "01.01.2025", "05.03.2024"};
+    for (std::size_t i = 0; i < std::size(days); ++i) {
+        clock.today = days[i];
+        items.Append();
+        EXPECT_EQ(items.GetText("DATEIN"), texts[i]) << i;
+        items.Cancel();
+    }
+}
+
 TEST_F(RecordRulesTest, ASevenDigitItemCodeFillsTheWholeIdentifierField) {
     OpenCatalogue();
     SeedGroup(12);

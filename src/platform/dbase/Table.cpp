@@ -30,6 +30,27 @@ void TableImpl::RequireClosed() const {
         throw EngineError(ErrorCode::kMustBeClosed, directory_ + table_name_);
 }
 
+namespace {
+
+// Tells every source that was linked when the notification began, even if a handler links or
+// unlinks sources meanwhile. A few are copied onto the stack: a field write notifies, so this
+// runs for every value written.
+template <class Notify>
+void NotifyEach(const std::vector<DataSource*>& sources, Notify notify) {
+    constexpr std::size_t kOnStack = 8;
+    if (sources.size() <= kOnStack) {
+        DataSource* copy[kOnStack];
+        const std::size_t n = sources.size();
+        std::copy(sources.begin(), sources.end(), copy);
+        for (std::size_t i = 0; i < n; ++i) notify(copy[i]);
+        return;
+    }
+    const std::vector<DataSource*> copy = sources;
+    for (DataSource* s : copy) notify(s);
+}
+
+}  // namespace
+
 void TableImpl::NotifyData() {
     if (sources_.empty())
         return;
@@ -37,8 +58,7 @@ void TableImpl::NotifyData() {
         missed_data_ = true;
         return;
     }
-    const auto sources = sources_;
-    for (DataSource* s : sources) s->NotifyDataChange();
+    NotifyEach(sources_, [](DataSource* s) { s->NotifyDataChange(); });
 }
 
 void TableImpl::NotifyVisible() {
@@ -48,8 +68,7 @@ void TableImpl::NotifyVisible() {
         missed_visible_ = true;
         return;
     }
-    const auto sources = sources_;
-    for (DataSource* s : sources) s->NotifyVisibleSetChanged();
+    NotifyEach(sources_, [](DataSource* s) { s->NotifyVisibleSetChanged(); });
 }
 
 void Table::DisableControls() {
