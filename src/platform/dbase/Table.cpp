@@ -212,6 +212,20 @@ void TableImpl::RecomputeBounds() {
     }
 }
 
+// The range's rows after recno joined the order, without searching the order again: rows before
+// the range hold keys below its low end, rows after it keys above its high end.
+void TableImpl::BoundsAfterInsert(std::uint32_t recno) {
+    if (!has_range_) {
+        begin_ = 0;
+        end_ = tag_.Order().Size();
+    } else if (tag_.CompareTo(recno, range_low_) < 0) {
+        ++begin_;
+        ++end_;
+    } else if (tag_.CompareTo(recno, range_high_) <= 0) {
+        ++end_;
+    }
+}
+
 // Makes recno current if it is in the range; otherwise the record where it would stand.
 void TableImpl::PositionOn(std::uint32_t recno) {
     std::size_t row = tag_.RowOf(recno);
@@ -597,12 +611,16 @@ void Table::Post() {
         record.replace(static_cast<std::size_t>(f.offset), 10, number);
     }
     bool moved = true;
+    bool bounds_known = false;
     std::uint32_t recno;
     if (t.state_ == TableState::kInsert) {
         recno = t.dbf_->AppendRecord(record);
         t.SetKeyFromRecord(recno, record.data());
-        if (record[0] != '*')
+        if (record[0] != '*') {
             t.tag_.Add(recno);
+            t.BoundsAfterInsert(recno);
+            bounds_known = true;
+        }
     } else {
         recno = t.edit_recno_;
         const SearchKey old_key = t.tag_.KeyOf(recno);
@@ -615,7 +633,8 @@ void Table::Post() {
     t.state_ = TableState::kBrowse;
     t.buffer_.clear();
     t.memo_pending_.clear();
-    t.RecomputeBounds();
+    if (!bounds_known)
+        t.RecomputeBounds();
     t.PositionOn(recno);
     if (moved)
         t.NotifyVisible();

@@ -43,6 +43,7 @@ class TableImpl {
     void RequireClosed() const;
     void CheckBrowseMode();
     void RecomputeBounds();
+    void BoundsAfterInsert(std::uint32_t recno);  // recno has just been added to the order
     void PositionOn(std::uint32_t recno);
     void SetRangeKeys(const SearchKey& low, const SearchKey& high);
     bool Find(const SearchKey& key);

@@ -595,5 +595,30 @@ TEST_F(TableTest, PackReportsAWriteFailureAndLeavesTheTableWhole) {
     EXPECT_EQ(AllCodes(*table_), (V{1, 3}));
 }
 
+TEST_F(TableTest, AnAppendBelowInsideOrAboveTheRangeKeepsTheRangeRight) {
+    // Ranges 10..19 and an empty one (low above high); appends on both ends, inside and on the
+    // range's own limits, each checked against the range set afresh.
+    AppendCodes(*table_, {5, 12, 25, 15});
+    struct Range {
+        int low;
+        int high;
+    };
+    for (const Range r : {Range{10, 19}, Range{16, 14}, Range{12, 12}}) {
+        SCOPED_TRACE(std::to_string(r.low) + ".." + std::to_string(r.high));
+        table_->SetRange(r.low, r.high);
+        for (int code : {1, 10, 13, 19, 30, 12, 9, 20}) {
+            SCOPED_TRACE(code);
+            AppendCodes(*table_, {code});
+            const V seen = AllCodes(*table_);
+            const std::size_t rows = table_->RowCount();
+            table_->SetRange(0, 0);
+            table_->SetRange(r.low, r.high);
+            EXPECT_EQ(AllCodes(*table_), seen);
+            EXPECT_EQ(table_->RowCount(), rows);
+        }
+        table_->SetRange(r.low, r.high);
+    }
+}
+
 }  // namespace
 }  // namespace kalv::dbase::test
