@@ -80,6 +80,10 @@ int main(int argc, char** argv) {
     start = Now();
     t.Open();
     Report("open with tag IDTHIS (shuffled file)", Now() - start, "s", "< 1 s");
+    t.Close();
+    start = Now();
+    t.Open();  // the tag kept at close, checked against every record
+    Report("reopen in the same process (kept tag checked)", Now() - start, "s", "< open");
 
     std::mt19937 random(7);
     std::uniform_int_distribution<int> pick_sub(0, subgroups - 1);
