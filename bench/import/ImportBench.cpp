@@ -5,6 +5,8 @@
 // import file of 100,000 lines and times N26Click appending them into subgroup 500005 (which
 // holds 1000 items). Then it hands the 100,000 stored rows to python3-dbf (/usr/bin/python3),
 // which appends them to an empty table with the same fields, and prints both times.
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -76,6 +78,18 @@ public:
 
 double Seconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double>(d).count();
+}
+
+// CPU seconds of this process so far: in the program, and in the system on its behalf.
+struct CpuTimes {
+    double user = 0;
+    double system = 0;
+};
+CpuTimes CpuNow() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& tv) { return tv.tv_sec + tv.tv_usec / 1e6; };
+    return {seconds(usage.ru_utime), seconds(usage.ru_stime)};
 }
 
 // The python3-dbf side: loads the rows first, then times creating the table, appending every
@@ -161,9 +175,11 @@ int main(int argc, char** argv) {
     form.Table2.FindKey(std::int64_t{kSubgroupId});
     const std::size_t before = form.Table3.RowCount();
 
+    const CpuTimes cpu0 = CpuNow();
     const auto t0 = std::chrono::steady_clock::now();
     form.N26Click();
     const double ours = Seconds(std::chrono::steady_clock::now() - t0);
+    const CpuTimes cpu1 = CpuNow();
     const std::size_t after = form.Table3.RowCount();
     if (dialogs.errors != 0 || dialogs.last_message != "Готово !"_w || after != before + kLines) {
         std::cerr << "import failed: " << before << " -> " << after << " items\n";
@@ -200,6 +216,8 @@ int main(int argc, char** argv) {
     std::cout << "catalogue: " << form.Table1.RowCount() << " groups; subgroup " << kSubgroupId
               << ": " << before << " -> " << after << " items\n";
     std::printf("kalvinor import, %lld lines appended: %.3f s\n", static_cast<long long>(kLines), ours);
+    std::printf("  (CPU: %.3f s in the program, %.3f s in the system)\n", cpu1.user - cpu0.user,
+                cpu1.system - cpu0.system);
     if (theirs < 0) {
         std::printf("python3-dbf: failed (%s)\n", command.c_str());
         return 1;
