@@ -11,12 +11,6 @@
 #include "util/NativePath.h"
 
 namespace kalv {
-namespace {
-
-constexpr std::size_t kBufferSize = 256 * 1024;
-
-}  // namespace
-
 std::string SystemErrorText(int error_number) {
     char scratch[256];
     const char* text = strerror_r(error_number, scratch, sizeof scratch);
@@ -49,21 +43,6 @@ HtmlDocument::~HtmlDocument() {
     } catch (const IoError&) {
     }
     ::close(fd_);
-}
-
-void HtmlDocument::Compose(std::initializer_list<std::string_view> parts) {
-    if (kBufferSize - used_ < kPieceCap + 2) Flush();
-    std::size_t room = kPieceCap;
-    char* out = buffer_.get() + used_;
-    for (std::string_view part : parts) {
-        const std::size_t n = std::min(part.size(), room);
-        if (n == 0) continue;
-        std::memcpy(out, part.data(), n);
-        out += n;
-        room -= n;
-        if (room == 0) break;
-    }
-    used_ = static_cast<std::size_t>(out - buffer_.get());
 }
 
 void HtmlDocument::ComposeLine(std::string& out, std::initializer_list<std::string_view> parts) {

@@ -9,6 +9,7 @@
 // was written is put out, as far as the system takes it, and the file is closed.
 #pragma once
 
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <stdexcept>
@@ -41,12 +42,20 @@ public:
     // Appends the concatenation of parts, cut to 255 bytes; Line adds CR LF after it.
     void Piece(std::initializer_list<std::string_view> parts) { Compose(parts); }
     void Line(std::initializer_list<std::string_view> parts) {
-        Compose(parts);
-        Append("\r\n");
+        Compose(parts);  // leaves room for the line end
+        buffer_[used_++] = '\r';
+        buffer_[used_++] = '\n';
     }
 
     // Appends bytes made by ComposeLines (whole lines, already cut and ended).
-    void Lines(std::string_view composed) { Append(composed); }
+    void Lines(std::string_view composed) {
+        if (kBufferSize - used_ >= composed.size()) {
+            std::memcpy(buffer_.get() + used_, composed.data(), composed.size());
+            used_ += composed.size();
+            return;
+        }
+        Append(composed);
+    }
     // Appends to out the line that Line would write for these parts.
     static void ComposeLine(std::string& out, std::initializer_list<std::string_view> parts);
 
@@ -54,10 +63,27 @@ public:
     void Close();
 
 private:
-    void Compose(std::initializer_list<std::string_view> parts);
+    // Writes the piece into the buffer, flushed first when it has less than a piece and a line
+    // end of room.
+    void Compose(std::initializer_list<std::string_view> parts) {
+        if (kBufferSize - used_ < kPieceCap + 2) Flush();
+        std::size_t room = kPieceCap;
+        char* out = buffer_.get() + used_;
+        for (std::string_view part : parts) {
+            const std::size_t n = part.size() < room ? part.size() : room;
+            if (n == 0) continue;  // an empty view may have no data pointer
+            std::memcpy(out, part.data(), n);
+            out += n;
+            room -= n;
+            if (room == 0) break;
+        }
+        used_ = static_cast<std::size_t>(out - buffer_.get());
+    }
     void Append(std::string_view bytes);
     void Flush();
     void Fail(int error_number);
+
+    static constexpr std::size_t kBufferSize = 256 * 1024;
 
     std::string path_;
     int fd_ = -1;
