@@ -20,9 +20,10 @@ struct Store {
     std::size_t reused = 0;
 };
 
+// Never destroyed: a table closed while the process ends (a static one) may still keep its tag.
 Store& TheStore() {
-    static Store store;
-    return store;
+    static Store* const store = new Store;
+    return *store;
 }
 
 bool SameFile(const TagSource& a, const TagSource& b) {
