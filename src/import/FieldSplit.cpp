@@ -22,17 +22,30 @@ void CutSetEnds(const CharSet& set, std::string& s) {
     CutSetHead(set, s);
 }
 
-void NthField(const CharSet& set, std::string_view text, std::uint8_t n, std::string& field,
-              std::int16_t& result_code) {
+std::string FieldsOf(const CharSet& set, std::string_view text) {
     std::string w = Capped(text);
     TrimBlanks(w);
     CutSetEnds(set, w);
     TrimBlanks(w);
-    field.clear();
+    return w;
+}
+
+void NthField(const CharSet& set, std::string_view text, std::uint8_t n, std::string& field,
+              std::int16_t& result_code) {
+    const std::string w = FieldsOf(set, text);
     if (n == 0) {
         field = w;
         result_code = kFieldFound;
-    } else if (w.empty()) {
+        TrimBlanks(field);
+        return;
+    }
+    NthFieldOf(set, w, n, field, result_code);
+}
+
+void NthFieldOf(const CharSet& set, std::string_view w, std::uint8_t n, std::string& field,
+                std::int16_t& result_code) {
+    field.clear();
+    if (w.empty()) {
         result_code = kNothingLeft;
     } else {
         result_code = kTooFewFields;

@@ -31,6 +31,12 @@ void CutSetEnds(const CharSet& set, std::string& s);
 void NthField(const CharSet& set, std::string_view text, std::uint8_t n, std::string& field,
               std::int16_t& result_code);
 
+// NthField in two steps, for many fields of one text: the text as NthField looks at it (capped,
+// trimmed, the set cut from both ends, trimmed again), then field n (n >= 1) of that.
+std::string FieldsOf(const CharSet& set, std::string_view text);
+void NthFieldOf(const CharSet& set, std::string_view fields, std::uint8_t n, std::string& field,
+                std::int16_t& result_code);
+
 // True when text, trimmed, is not empty and NthField finds its n-th field; field is empty
 // whenever the result is false.
 bool GetNthField(const CharSet& set, std::string_view text, std::uint8_t n, std::string& field);
