@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "util/NativePath.h"
+
 namespace kalv::dbase {
 namespace {
 
@@ -59,8 +61,8 @@ std::string PathFromIni(const std::string& ini_file, std::string_view alias) {
 }  // namespace
 
 std::string AliasDirectory(std::string_view program_dir, std::string_view alias) {
-    const std::string base = WithSlash(std::string(program_dir));
-    const std::string path = PathFromIni(base + "Databases.ini", alias);
+    const std::string base = WithSlash(NativePath(program_dir));
+    const std::string path = NativePath(PathFromIni(base + "Databases.ini", alias));
     if (path.empty())
         return base + "data/";
     if (path.front() == '/')

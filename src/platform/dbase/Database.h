@@ -11,7 +11,10 @@ namespace kalv::dbase {
 
 inline constexpr std::string_view kDefaultAlias = "Kalvinor";
 
-// The directory of an alias, always ending in "/". program_dir may or may not end in "/".
+// The directory of an alias, always ending in "/". program_dir is a program text (windows-1251)
+// and may or may not end in "/"; the result is a file-system path (UTF-8), which is what tables,
+// CreateTable and every path inside the engine take. An EngineError names its file in program
+// text again.
 std::string AliasDirectory(std::string_view program_dir, std::string_view alias = kDefaultAlias);
 
 }  // namespace kalv::dbase

@@ -1,6 +1,7 @@
 #include "platform/dbase/EngineError.h"
 
 #include "util/CodePage.h"
+#include "util/NativePath.h"
 
 namespace kalv::dbase {
 
@@ -84,9 +85,9 @@ std::string Compose(ErrorCode code, const std::string& file, const std::string& 
 }  // namespace
 
 EngineError::EngineError(ErrorCode code, std::string file, std::string detail)
-    : std::runtime_error(Compose(code, file, detail)),
+    : std::runtime_error(Compose(code, PathFromNative(file), detail)),
       code_(code),
-      file_(std::move(file)),
+      file_(PathFromNative(file)),
       detail_(std::move(detail)) {}
 
 }  // namespace kalv::dbase

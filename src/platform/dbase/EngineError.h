@@ -53,7 +53,8 @@ std::string ErrorText(std::uint16_t code);
 
 class EngineError : public std::runtime_error {
   public:
-    // detail: what exactly (a field name, a value), may be empty; file: the path, may be empty.
+    // detail: what exactly (a field name, a value), may be empty; file: the path as the file
+    // system names it (UTF-8), may be empty; FileName() and what() give it in program text.
     EngineError(ErrorCode code, std::string file, std::string detail = {});
 
     ErrorCode Code() const { return code_; }

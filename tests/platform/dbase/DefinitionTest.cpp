@@ -96,6 +96,30 @@ TEST(Alias, ComesFromDatabasesIniOrDefaultsToData) {
     }
 }
 
+// Program texts are windows-1251; the alias gives the file-system (UTF-8) directory, and an
+// engine error names its file in program text again.
+TEST(Alias, ARussianProgramDirectoryIsFoundOnDisk) {
+    TempDir dir;
+    const std::filesystem::path program = dir.path() / "Прайс";
+    std::filesystem::create_directories(program / "Каталог");
+    kalv::test::WriteFile(program / "Databases.ini",
+                          "[Kalvinor]\r\nPath=" + std::string("Каталог"_w) + "\r\n");
+    const std::string native = AliasDirectory(dir.dir() + std::string("Прайс"_w));
+    EXPECT_EQ(native, (program / "Каталог").string() + "/");
+
+    CreateTable(native + "T.DBF", ItemsDefinition());
+    EXPECT_TRUE(std::filesystem::exists(program / "Каталог" / "T.DBF"));
+    Table table;
+    table.SetDatabaseDirectory(native);
+    table.SetTableName("MISSING.DBF");
+    try {
+        table.Open();
+        ADD_FAILURE() << "opened a missing table";
+    } catch (const EngineError& error) {
+        EXPECT_EQ(error.FileName(), dir.dir() + std::string("Прайс/Каталог/MISSING.DBF"_w));
+    }
+}
+
 TEST(ErrorTexts, EveryCodeHasItsOwnRussianText) {
     const ErrorCode codes[] = {ErrorCode::kOk,
                                ErrorCode::kFileNotFound,
