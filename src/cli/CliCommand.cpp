@@ -1,5 +1,7 @@
 #include "cli/CliCommand.h"
 
+#include "util/NativePath.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -88,10 +90,10 @@ int RunCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
             PrintUsage(err);
             return kExitUsage;
         }
-        program_dir = WithFinalSlash(std::filesystem::absolute(args[1]).string());
+        program_dir = PathFromNative(WithFinalSlash(std::filesystem::absolute(args[1]).string()));
         args.erase(args.begin(), args.begin() + 2);
     } else {
-        program_dir = ExecutableDir(argc > 0 ? argv[0] : nullptr);
+        program_dir = PathFromNative(ExecutableDir(argc > 0 ? argv[0] : nullptr));
     }
     if (args.empty()) {
         PrintUsage(err);

@@ -22,7 +22,7 @@ inline constexpr int kExitRefused = 1;
 inline constexpr int kExitUsage = 2;
 
 struct CliInvocation {
-    std::string program_dir;  // with a final "/"
+    std::string program_dir;  // with a final "/", in program text (windows-1251)
     std::vector<std::string> args;
     std::ostream& out;
     std::ostream& err;

@@ -72,6 +72,23 @@ TEST(CliInit, TheAliasOfDatabasesIniIsUsed) {
     EXPECT_FALSE(std::filesystem::exists(dir / "data"));
 }
 
+// The program directory is given as the file system names it (UTF-8); the tables, the settings
+// file and the documents land under that very name.
+TEST(CliInit, AProgramDirectoryWithRussianLettersWorksThroughout) {
+    TempDir dir;
+    const std::filesystem::path program = dir.path() / "Прайс-лист";
+    std::filesystem::create_directories(program);
+    ASSERT_EQ(RunCliWith({"--program-dir", program.string(), "init", "--sample"}).code, 0);
+    EXPECT_TRUE(std::filesystem::exists(program / "data" / "LDEV.DBF"));
+    EXPECT_TRUE(std::filesystem::exists(program / "Kalvinor.ini"));
+    EXPECT_EQ(RunCliWith({"--program-dir", program.string(), "pack"}).code, 0);
+    const std::filesystem::path document = program / "Цены.htm";
+    CliRun html = RunCliWith(
+        {"--program-dir", program.string(), "html", "all", "--output", document.string()});
+    EXPECT_EQ(html.code, 0) << html.err;
+    EXPECT_TRUE(std::filesystem::exists(document));
+}
+
 TEST(CliCommands, UsageErrorsExitTwo) {
     TempDir dir;
     for (const std::vector<std::string>& args : {std::vector<std::string>{},
