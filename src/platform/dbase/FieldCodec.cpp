@@ -9,28 +9,6 @@
 
 namespace kalv::dbase {
 
-namespace {
-constexpr std::uint64_t kEightBlanks = 0x2020202020202020ull;
-std::uint64_t Word(const char* p) {
-    std::uint64_t w;
-    std::memcpy(&w, p, 8);
-    return w;
-}
-}  // namespace
-
-// Stored values are mostly padding: skip blanks eight at a time.
-std::string_view TrimBlanksRight(std::string_view s) {
-    while (s.size() >= 8 && Word(s.data() + s.size() - 8) == kEightBlanks) s.remove_suffix(8);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.remove_suffix(1);
-    return s;
-}
-
-std::string_view TrimBlanks(std::string_view s) {
-    s = TrimBlanksRight(s);
-    while (s.size() >= 8 && Word(s.data()) == kEightBlanks) s.remove_prefix(8);
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    return s;
-}
 
 std::optional<double> ParseStoredNumber(std::string_view raw, bool* bad) {
     if (bad != nullptr)
@@ -124,10 +102,21 @@ std::string_view NumberText(std::string_view raw, char decimal_separator, std::s
     std::string_view v = TrimBlanks(raw);
     if (v.empty() || v.front() == '*')
         return {};
-    const auto point = v.find('.');
+    // One pass for the point and an exponent (values are short: no library searches).
+    std::size_t point = std::string_view::npos;
+    bool exponent = false;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const char c = v[i];
+        if (c == '.') {
+            if (point == std::string_view::npos)
+                point = i;
+        } else if (c == 'e' || c == 'E') {
+            exponent = true;
+        }
+    }
     if (point == std::string_view::npos)
         return v;
-    if (v.find_first_of("eE") != std::string_view::npos) {
+    if (exponent) {
         scratch.assign(v);
         scratch[point] = decimal_separator;
         return scratch;
@@ -138,7 +127,13 @@ std::string_view NumberText(std::string_view raw, char decimal_separator, std::s
         v.remove_suffix(1);
     const bool negative = !v.empty() && v.front() == '-';
     const std::string_view digits = negative ? v.substr(1) : v;
-    if (digits.empty() || digits.find_first_not_of("0.") == std::string_view::npos)
+    bool zero = true;
+    for (const char c : digits)
+        if (c != '0' && c != '.') {
+            zero = false;
+            break;
+        }
+    if (zero)
         return "0";
     const bool has_point = v.size() > point;
     if (digits.front() != '.' && (!has_point || decimal_separator == '.'))
@@ -149,9 +144,8 @@ std::string_view NumberText(std::string_view raw, char decimal_separator, std::s
     if (digits.front() == '.')
         scratch += '0';
     scratch += digits;
-    const auto p = scratch.find('.');
-    if (p != std::string::npos)
-        scratch[p] = decimal_separator;
+    if (has_point)
+        scratch[point + (digits.front() == '.' ? 1 : 0)] = decimal_separator;
     return scratch;
 }
 

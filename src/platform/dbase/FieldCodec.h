@@ -5,7 +5,9 @@
 // - D: YYYYMMDD, empty = 8 blanks. L: T/F, empty = blank. C: left-aligned, blank-padded.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,8 +16,56 @@
 
 namespace kalv::dbase {
 
-std::string_view TrimBlanksRight(std::string_view s);
-std::string_view TrimBlanks(std::string_view s);
+// Blanks (and NULs, at the right) cut off. Stored values are mostly padding: blanks are
+// skipped eight at a time; inline, since every field read starts here.
+namespace detail {
+constexpr std::uint64_t kEightBlanks = 0x2020202020202020ull;
+inline std::uint64_t Word(const char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+}  // namespace detail
+
+inline std::string_view TrimBlanksRight(std::string_view s) {
+    const char* p = s.data();
+    std::size_t n = s.size();
+    while (n >= 8) {
+        const std::uint64_t x = detail::Word(p + n - 8) ^ detail::kEightBlanks;
+        if (x != 0) {
+            if constexpr (std::endian::native == std::endian::little)
+                n -= static_cast<std::size_t>(std::countl_zero(x)) / 8;  // blanks at its end
+            break;
+        }
+        n -= 8;
+    }
+    while (n != 0 && (p[n - 1] == ' ' || p[n - 1] == '\0')) --n;
+    return {p, n};
+}
+
+inline std::string_view TrimBlanks(std::string_view s) {
+    s = TrimBlanksRight(s);
+    const char* p = s.data();
+    std::size_t n = s.size();
+    while (n >= 8) {
+        const std::uint64_t x = detail::Word(p) ^ detail::kEightBlanks;
+        if (x != 0) {
+            if constexpr (std::endian::native == std::endian::little) {
+                const std::size_t skip = static_cast<std::size_t>(std::countr_zero(x)) / 8;
+                p += skip;
+                n -= skip;
+            }
+            break;
+        }
+        p += 8;
+        n -= 8;
+    }
+    while (n != 0 && *p == ' ') {
+        ++p;
+        --n;
+    }
+    return {p, n};
+}
 
 // The number in a raw N/F value: nothing when blank (or starred, as some writers mark null);
 // a value that is not a number reads as nothing too (bad is set).

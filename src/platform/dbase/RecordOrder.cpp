@@ -1,6 +1,13 @@
 #include "platform/dbase/RecordOrder.h"
 
+#include <atomic>
+
 namespace kalv::dbase {
+
+std::uint64_t RecordOrder::NextVersion() {
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 void RecordOrder::Assign(const std::vector<std::uint32_t>& sorted) {
     Clear();
@@ -12,6 +19,7 @@ void RecordOrder::Assign(const std::vector<std::uint32_t>& sorted) {
     }
     size_ = sorted.size();
     Restart(0);
+    version_ = NextVersion();
 }
 
 void RecordOrder::Clear() {
@@ -19,6 +27,7 @@ void RecordOrder::Clear() {
     starts_.clear();
     size_ = 0;
     last_chunk_ = 0;
+    version_ = NextVersion();
 }
 
 void RecordOrder::Restart(std::size_t from_chunk) {
@@ -48,6 +57,7 @@ std::uint32_t RecordOrder::At(std::size_t row) const {
 }
 
 void RecordOrder::Insert(std::size_t row, std::uint32_t recno) {
+    version_ = NextVersion();
     if (chunks_.empty()) {
         chunks_.push_back({recno});
         size_ = 1;
@@ -78,6 +88,7 @@ void RecordOrder::Insert(std::size_t row, std::uint32_t recno) {
 }
 
 void RecordOrder::Erase(std::size_t row) {
+    version_ = NextVersion();
     const std::size_t c = ChunkOf(row);
     auto& chunk = chunks_[c];
     chunk.erase(chunk.begin() + static_cast<std::ptrdiff_t>(row - starts_[c]));

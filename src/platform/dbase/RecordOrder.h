@@ -21,6 +21,10 @@ class RecordOrder {
     std::uint32_t At(std::size_t row) const;
     void Insert(std::size_t row, std::uint32_t recno);
     void Erase(std::size_t row);
+    // Changes with every change of the sequence and never repeats, across all the orders of the
+    // process (a copy shares it with its source only while both hold the same sequence): what a
+    // reader looked up may be kept for as long as Version() stays the same.
+    std::uint64_t Version() const { return version_; }
 
     // The first row whose record fails pred, for a pred that holds for a prefix of the order.
     template <class Pred>
@@ -60,6 +64,9 @@ class RecordOrder {
     std::vector<std::size_t> starts_;                 // row of each chunk's first record
     std::size_t size_ = 0;
     mutable std::size_t last_chunk_ = 0;
+    std::uint64_t version_ = NextVersion();
+
+    static std::uint64_t NextVersion();
 };
 
 }  // namespace kalv::dbase

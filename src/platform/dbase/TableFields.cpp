@@ -39,18 +39,9 @@ int TableImpl::FieldIndex(std::string_view name) const {
     throw EngineError(ErrorCode::kFieldNotFound, dbf_->Path(), std::string(name));
 }
 
-void TableImpl::CheckFieldIndex(int index) const {
+void TableImpl::FieldIndexFault(int index) const {
     RequireOpen();
-    if (index < 0 || static_cast<std::size_t>(index) >= infos_.size())
-        throw EngineError(ErrorCode::kFieldNotFound, dbf_->Path(), std::to_string(index));
-}
-
-const char* TableImpl::CurrentRecord() const {
-    if (state_ == TableState::kEdit || state_ == TableState::kInsert)
-        return buffer_.data();
-    if (!HasCurrent())
-        return nullptr;
-    return dbf_->Record(CurrentRecno());
+    throw EngineError(ErrorCode::kFieldNotFound, dbf_->Path(), std::to_string(index));
 }
 
 std::string TableImpl::StoredText(std::string_view raw) const {
@@ -105,7 +96,8 @@ std::string_view TableImpl::TextView(const char* record, int index, bool use_pen
             return NumberText(raw, settings_.decimal_separator, scratch);
         case 'D':
             // Most records of a table share few dates: the last one's text is kept.
-            if (raw != std::string_view(last_date_raw_, sizeof last_date_raw_) ||
+            if (raw.size() != sizeof last_date_raw_ ||
+                std::memcmp(raw.data(), last_date_raw_, sizeof last_date_raw_) != 0 ||
                 !last_date_valid_) {
                 last_date_text_ = FormatShortDate(ParseStoredDate(raw), settings_);
                 std::memcpy(last_date_raw_, raw.data(), sizeof last_date_raw_);
@@ -223,8 +215,19 @@ int Table::FieldIndex(std::string_view field) const {
 }
 
 std::string_view Table::ReadText(int field, std::string& scratch) const {
-    impl_->CheckFieldIndex(field);
-    return impl_->TextView(impl_->CurrentRecord(), field, true, scratch);
+    const TableImpl& t = *impl_;
+    t.CheckFieldIndex(field);
+    const char* record = t.CurrentRecord();
+    // The common fields without the general path: texts that need no conversion, numbers.
+    if (record != nullptr) {
+        const DbfField& f = t.dbf_->Fields()[static_cast<std::size_t>(field)];
+        const std::string_view raw(record + f.offset, static_cast<std::size_t>(f.length));
+        if (f.type == 'C' && !t.cp866_)
+            return TrimBlanksRight(raw);
+        if (f.type == 'N' || f.type == 'F')
+            return NumberText(raw, t.settings_.decimal_separator, scratch);
+    }
+    return t.TextView(record, field, true, scratch);
 }
 
 double Table::GetFloat(std::string_view field) const {

@@ -65,12 +65,34 @@ class TableImpl {
         eof_ = begin_ == end_;
     }
     bool HasCurrent() const { return begin_ < end_; }
-    std::uint32_t CurrentRecno() const { return tag_.Order().At(row_); }
+    // The record of row_; the last one looked up is kept while row_ and the order stay the same
+    // (the order's version changes with every change of it, tag replacements included).
+    std::uint32_t CurrentRecno() const {
+        const RecordOrder& order = tag_.Order();
+        if (row_ != cached_row_ || order.Version() != cached_version_) {
+            cached_recno_ = order.At(row_);
+            cached_row_ = row_;
+            cached_version_ = order.Version();
+        }
+        return cached_recno_;
+    }
 
     // TableFields.cpp
     int FieldIndex(std::string_view name) const;  // kFieldNotFound
-    void CheckFieldIndex(int index) const;        // kNotOpen, kFieldNotFound
-    const char* CurrentRecord() const;            // nullptr when there is none
+    void CheckFieldIndex(int index) const {       // kNotOpen, kFieldNotFound
+        if (state_ == TableState::kInactive || index < 0 ||
+            static_cast<std::size_t>(index) >= infos_.size())
+            FieldIndexFault(index);
+    }
+    [[noreturn]] void FieldIndexFault(int index) const;
+    // The bytes of the current record (the buffer while editing); nullptr when there is none.
+    const char* CurrentRecord() const {
+        if (state_ == TableState::kEdit || state_ == TableState::kInsert)
+            return buffer_.data();
+        if (!HasCurrent())
+            return nullptr;
+        return dbf_->Record(CurrentRecno());
+    }
     std::string TextOf(const char* record, int field, bool use_pending) const;
     // The same text pointing into the record, a pending memo, a literal or scratch.
     std::string_view TextView(const char* record, int field, bool use_pending,
@@ -125,6 +147,10 @@ class TableImpl {
     std::size_t row_ = 0;
     bool eof_ = true;
     bool bof_ = true;
+    // CurrentRecno's last look-up: valid while cached_version_ is the order's version.
+    mutable std::size_t cached_row_ = 0;
+    mutable std::uint64_t cached_version_ = 0;  // versions start at 1
+    mutable std::uint32_t cached_recno_ = 0;
 
     // The text of the last date read (most records share few dates).
     mutable char last_date_raw_[8] = {};
