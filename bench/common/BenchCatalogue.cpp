@@ -9,10 +9,11 @@ namespace kalv::bench {
 
 namespace {
 
-void OpenRaw(dbase::Table& table, const CatalogueTableSpec& spec, const std::string& directory) {
+void OpenRaw(dbase::Table& table, const CatalogueTableSpec& table_spec,
+             const std::string& directory) {
     table.SetDatabaseDirectory(directory);
-    table.SetTableName(std::string(spec.file_name));
-    table.SetIndexName(std::string(spec.index_tag));
+    table.SetTableName(std::string(table_spec.file_name));
+    table.SetIndexName(std::string(table_spec.index_tag));
     table.Open();
 }
 

@@ -36,18 +36,18 @@ const CatalogueField* CatalogueTableSpec::Find(std::string_view field) const {
 }
 
 const CatalogueTableSpec& GroupsTableSpec() {
-    static const CatalogueTableSpec spec{
+    static const CatalogueTableSpec table_spec{
         "LTOP.DBF",
         "CODE",
         {
             {"CODE", 'N', kIntegerWidth, 0, true, true, std::nullopt, "Код"_w, 4},
             {"NAME", 'C', 64, 0, false, false, std::nullopt, "Группа"_w, 28},
         }};
-    return spec;
+    return table_spec;
 }
 
 const CatalogueTableSpec& SubgroupsTableSpec() {
-    static const CatalogueTableSpec spec{
+    static const CatalogueTableSpec table_spec{
         "LSTOP.DBF",
         "IDTHIS",
         {
@@ -56,11 +56,11 @@ const CatalogueTableSpec& SubgroupsTableSpec() {
             {"CODEGRP", 'N', kIntegerWidth, 0, false, false, std::nullopt, "Группа"_w, 5},
             {"IDTHIS", 'N', kIntegerWidth, 0, false, false, std::nullopt, "Ид.ПодГруппы"_w, 14},
         }};
-    return spec;
+    return table_spec;
 }
 
 const CatalogueTableSpec& ItemsTableSpec() {
-    static const CatalogueTableSpec spec{
+    static const CatalogueTableSpec table_spec{
         "LDEV.DBF",
         "IDTHIS",
         {
@@ -75,20 +75,20 @@ const CatalogueTableSpec& ItemsTableSpec() {
             {"CODEGRP", 'N', kIntegerWidth, 0, false, false, std::nullopt, "Группа"_w, 5},
             {"INFO", 'M', 10, 0, false, false, std::nullopt, "", 0},
         }};
-    return spec;
+    return table_spec;
 }
 
 std::vector<const CatalogueTableSpec*> CatalogueTableSpecs() {
     return {&GroupsTableSpec(), &SubgroupsTableSpec(), &ItemsTableSpec()};
 }
 
-void ConfigureCatalogueTable(dbase::Table& table, const CatalogueTableSpec& spec,
+void ConfigureCatalogueTable(dbase::Table& table, const CatalogueTableSpec& table_spec,
                              const std::string& database_directory) {
     table.SetDatabaseDirectory(WithSlash(database_directory));
-    table.SetTableName(std::string(spec.file_name));
-    table.SetIndexName(std::string(spec.index_tag));
+    table.SetTableName(std::string(table_spec.file_name));
+    table.SetIndexName(std::string(table_spec.index_tag));
     table.SetReadOnly(true);
-    for (const CatalogueField& f : spec.fields) {
+    for (const CatalogueField& f : table_spec.fields) {
         if (f.read_only)
             table.SetFieldReadOnly(f.name, true);
         if (f.required)
@@ -101,10 +101,10 @@ void ConfigureCatalogueTable(dbase::Table& table, const CatalogueTableSpec& spec
 std::vector<std::string> CatalogueFiles(const std::string& database_directory) {
     const std::string dir = WithSlash(database_directory);
     std::vector<std::string> files;
-    for (const CatalogueTableSpec* spec : CatalogueTableSpecs()) {
-        const std::string path = dir + std::string(spec->file_name);
+    for (const CatalogueTableSpec* table_spec : CatalogueTableSpecs()) {
+        const std::string path = dir + std::string(table_spec->file_name);
         files.push_back(path);
-        for (const CatalogueField& f : spec->fields)
+        for (const CatalogueField& f : table_spec->fields)
             if (f.type == 'M') {
                 files.push_back(path.substr(0, path.size() - 3) + "DBT");
                 break;
@@ -121,8 +121,8 @@ void CreateCatalogueTables(const std::string& database_directory) {
             throw dbase::EngineError(dbase::ErrorCode::kFileExists, file);
     }
     const std::string dir = WithSlash(database_directory);
-    for (const CatalogueTableSpec* spec : CatalogueTableSpecs())
-        dbase::CreateTable(dir + std::string(spec->file_name), spec->Definition());
+    for (const CatalogueTableSpec* table_spec : CatalogueTableSpecs())
+        dbase::CreateTable(dir + std::string(table_spec->file_name), table_spec->Definition());
 }
 
 }  // namespace kalv

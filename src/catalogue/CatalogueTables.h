@@ -47,8 +47,8 @@ const CatalogueTableSpec& ItemsTableSpec();      // Table3
 std::vector<const CatalogueTableSpec*> CatalogueTableSpecs();
 
 // Sets what to open (directory, file, tag), read-only on, and the field switches, required
-// flags and ranges of the spec on a closed table.
-void ConfigureCatalogueTable(dbase::Table& table, const CatalogueTableSpec& spec,
+// flags and ranges of the table_spec on a closed table.
+void ConfigureCatalogueTable(dbase::Table& table, const CatalogueTableSpec& table_spec,
                              const std::string& database_directory);
 
 // The files the three tables are made of (LDEV.DBT included), as full paths in the directory.

@@ -2,9 +2,9 @@
 
 namespace kalv::gui {
 
-std::vector<GridColumn> GridColumnsOf(const CatalogueTableSpec& spec) {
+std::vector<GridColumn> GridColumnsOf(const CatalogueTableSpec& table_spec) {
     std::vector<GridColumn> columns;
-    for (const CatalogueField& field : spec.fields)
+    for (const CatalogueField& field : table_spec.fields)
         if (!field.title.empty()) columns.push_back({field.name, field.title, field.grid_width});
     return columns;
 }

@@ -15,6 +15,6 @@ struct GridColumn {
     int width_chars;
 };
 
-std::vector<GridColumn> GridColumnsOf(const CatalogueTableSpec& spec);
+std::vector<GridColumn> GridColumnsOf(const CatalogueTableSpec& table_spec);
 
 }  // namespace kalv::gui

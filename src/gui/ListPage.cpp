@@ -36,7 +36,7 @@ QWidget* MainWindow::BuildListPage() {
 
     struct GridSpec {
         dbase::DataSource& source;
-        const CatalogueTableSpec& spec;
+        const CatalogueTableSpec& table_spec;
         const std::vector<NB>& buttons;
     };
     const GridSpec specs[3] = {{form_.DataSource1, GroupsTableSpec(), kGroupButtons},
@@ -44,7 +44,7 @@ QWidget* MainWindow::BuildListPage() {
                                {form_.DataSource3, ItemsTableSpec(), kItemButtons}};
     QGroupBox* boxes[3] = {Box("Группы : ", page), Box("ПодГруппы : ", page), Box("Услуги, товар :  ", page)};
     for (int i = 0; i < 3; ++i) {
-        models_[i] = new TableModel(specs[i].source, GridColumnsOf(specs[i].spec), TableRunner(), this);
+        models_[i] = new TableModel(specs[i].source, GridColumnsOf(specs[i].table_spec), TableRunner(), this);
         grids_[i] = new DataGrid(models_[i], TableRunner(), form_.dialogs(), boxes[i]);
         grids_[i]->setObjectName(QStringLiteral("DBGrid%1").arg(i + 1));
         navigators_[i] = new Navigator(grids_[i], specs[i].buttons, TableRunner(), boxes[i]);

@@ -14,18 +14,18 @@ namespace {
 TEST(CatalogueTables, CreatedTablesOpenEmptyWithTheirFieldsAndTags) {
     TempDir dir;
     CreateCatalogueTables(dir.dir());
-    for (const CatalogueTableSpec* spec : CatalogueTableSpecs()) {
+    for (const CatalogueTableSpec* table_spec : CatalogueTableSpecs()) {
         dbase::Table table;
-        ConfigureCatalogueTable(table, *spec, dir.dir());
+        ConfigureCatalogueTable(table, *table_spec, dir.dir());
         table.Open();
         EXPECT_TRUE(table.ReadOnly());
         EXPECT_TRUE(table.IsEmpty());
-        ASSERT_EQ(table.Fields().size(), spec->fields.size());
-        for (std::size_t i = 0; i < spec->fields.size(); ++i) {
-            EXPECT_EQ(table.Fields()[i].name, spec->fields[i].name);
-            EXPECT_EQ(table.Fields()[i].type, spec->fields[i].type);
+        ASSERT_EQ(table.Fields().size(), table_spec->fields.size());
+        for (std::size_t i = 0; i < table_spec->fields.size(); ++i) {
+            EXPECT_EQ(table.Fields()[i].name, table_spec->fields[i].name);
+            EXPECT_EQ(table.Fields()[i].type, table_spec->fields[i].type);
         }
-        EXPECT_EQ(table.FieldReadOnly("CODE"), spec != &ItemsTableSpec()) << spec->file_name;
+        EXPECT_EQ(table.FieldReadOnly("CODE"), table_spec != &ItemsTableSpec()) << table_spec->file_name;
     }
     EXPECT_TRUE(std::filesystem::exists(dir / "LDEV.DBT"));
 }

@@ -107,9 +107,9 @@ TEST_F(MaintenanceTest, PackRemovesDeletedRecordsFromTheFilesAndKeepsThePosition
         EXPECT_FALSE(t->ReadOnly());
     }
     // Four records fewer in the items file, one in the subgroups file, for good.
-    const auto record_length = [](const CatalogueTableSpec& spec) {
+    const auto record_length = [](const CatalogueTableSpec& table_spec) {
         std::uintmax_t n = 1;
-        for (const auto& f : spec.fields) n += f.length;
+        for (const auto& f : table_spec.fields) n += f.length;
         return n;
     };
     EXPECT_EQ(std::filesystem::file_size(dir / "LDEV.DBF"),

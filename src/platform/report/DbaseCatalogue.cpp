@@ -9,9 +9,9 @@
 namespace kalv::report {
 namespace {
 
-void OpenReadOnly(dbase::Table& table, const CatalogueTableSpec& spec,
+void OpenReadOnly(dbase::Table& table, const CatalogueTableSpec& table_spec,
                   const std::string& directory, const RegionalSettings& regional) {
-    ConfigureCatalogueTable(table, spec, directory);
+    ConfigureCatalogueTable(table, table_spec, directory);
     table.SetReadOnly(true);
     table.SetRegionalSettings(regional);
     table.Open();
