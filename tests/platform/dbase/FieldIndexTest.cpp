@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 
 #include "platform/dbase/EngineError.h"
@@ -123,6 +124,120 @@ TEST(FieldIndexTest, AnUnknownNameOrNumberIsRefused) {
     EXPECT_EQ(t->ReadText(1, scratch), "");
     EXPECT_EQ(t->GetFloat(2), 0.0);
     EXPECT_TRUE(t->IsFieldEmpty(0));
+}
+
+// The record read by number is the current one after every kind of move and change: each read
+// is checked against the read of the current row through the order itself (GetTextAt), and
+// against the code the step should leave current.
+TEST(FieldIndexTest, ReadsByNumberFollowEveryMoveAndChange) {
+    TempDir dir;
+    CreateTable(dir.dir() + "M.DBF", ItemsDefinition());
+    auto t = MakeTable(dir, "M.DBF", "CODE");
+    t->Open();
+    AppendCodes(*t, {50, 10, 40, 20, 30});
+    const int code = t->FieldIndex("CODE");
+    const int name = t->FieldIndex("NAME");
+    std::string scratch;
+    // The code read by number (-1 without a current record), after checking every field.
+    const auto current = [&]() -> int {
+        const auto row = t->CurrentRow();
+        for (const FieldInfo& f : t->Fields()) {
+            const int i = t->FieldIndex(f.name);
+            SCOPED_TRACE(f.name);
+            EXPECT_EQ(std::string(t->ReadText(i, scratch)), t->GetText(f.name));
+            if (row && t->State() == TableState::kBrowse) {
+                EXPECT_EQ(std::string(t->ReadText(i, scratch)), t->GetTextAt(*row, f.name));
+            }
+        }
+        if (t->IsFieldEmpty(code) && t->ReadText(name, scratch).empty())
+            return -1;
+        EXPECT_EQ(t->ReadText(name, scratch), "n" + std::to_string(t->GetInteger(code)));
+        return t->GetInteger(code);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        int expected;  // the current code after it, -1 for none
+    };
+    const Step steps[] = {
+        {"first", [&] { t->First(); }, 10},
+        {"next", [&] { t->Next(); }, 20},
+        {"last", [&] { t->Last(); }, 50},
+        {"prior", [&] { t->Prior(); }, 40},
+        {"move to a row", [&] { t->MoveToRow(1); }, 20},
+        {"find", [&] { t->FindKey(30); }, 30},
+        {"append before the current row", [&] { AppendCodes(*t, {15}); }, 15},
+        {"first", [&] { t->First(); }, 10},
+        {"append below, same row", [&] { AppendCodes(*t, {5}); }, 5},
+        {"next after it", [&] { t->Next(); }, 10},
+        {"edit",
+         [&] {
+             t->Edit();
+             t->SetInteger("CODE", 11);
+             t->SetText("NAME", "n11");
+         },
+         11},
+        {"cancel", [&] { t->Cancel(); }, 10},
+        {"edit the key and post (moves)",
+         [&] {
+             t->Edit();
+             t->SetInteger("CODE", 45);
+             t->SetText("NAME", "n45");
+             t->Post();
+         },
+         45},
+        {"first again", [&] { t->First(); }, 5},
+        {"delete (the next takes the row)", [&] { t->Delete(); }, 15},
+        {"append, cancelled", [&] {
+             t->Append();
+             t->SetInteger("CODE", 1);
+             t->Cancel();
+         }, 15},
+        {"range", [&] { t->SetRange(30, 45); }, 30},
+        {"last of the range", [&] { t->Last(); }, 45},
+        {"empty range", [&] { t->SetRange(100, 200); }, -1},
+        {"close and reopen (kept tag)",
+         [&] {
+             t->Close();
+             t->Open();
+         },
+         15},
+        {"next after reopen", [&] { t->Next(); }, 20},
+        {"another writer appends, reopen",
+         [&] {
+             t->Close();
+             {
+                 auto other = MakeTable(dir, "M.DBF");
+                 other->Open();
+                 AppendCodes(*other, {2});
+             }
+             t->Open();
+         },
+         2},
+        {"reopen in record order",
+         [&] {
+             t->Close();
+             t->SetIndexName("");
+             t->Open();
+         },
+         50},
+        {"pack",
+         [&] {
+             t->Close();
+             t->SetExclusive(true);
+             t->Open();
+             t->Last();
+             ASSERT_EQ(t->Pack(), 0);
+             t->First();
+         },
+         50},
+        {"last after the pack", [&] { t->Last(); }, 2},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.run();
+        EXPECT_EQ(current(), s.expected);
+    }
 }
 
 // A file in key order appended to in several sorted and unsorted runs, with deleted records
