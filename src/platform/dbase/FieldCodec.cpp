@@ -136,16 +136,19 @@ std::string_view NumberText(std::string_view raw, char decimal_separator, std::s
     if (zero)
         return "0";
     const bool has_point = v.size() > point;
-    if (digits.front() != '.' && (!has_point || decimal_separator == '.'))
-        return v;  // the stored bytes as they are
-    scratch.clear();
+    if (digits.front() != '.') {
+        if (!has_point || decimal_separator == '.')
+            return v;  // the stored bytes as they are
+        scratch.assign(v);
+        scratch[point] = decimal_separator;
+        return scratch;
+    }
+    scratch.clear();  // ".5" and "-.5" read "0,5" and "-0,5"
     if (negative)
         scratch += '-';
-    if (digits.front() == '.')
-        scratch += '0';
+    scratch += '0';
     scratch += digits;
-    if (has_point)
-        scratch[point + (digits.front() == '.' ? 1 : 0)] = decimal_separator;
+    scratch[point + 1] = decimal_separator;
     return scratch;
 }
 

@@ -51,11 +51,6 @@ std::size_t RecordOrder::ChunkOf(std::size_t row) const {
     return last_chunk_;
 }
 
-std::uint32_t RecordOrder::At(std::size_t row) const {
-    const std::size_t c = ChunkOf(row);
-    return chunks_[c][row - starts_[c]];
-}
-
 void RecordOrder::Insert(std::size_t row, std::uint32_t recno) {
     version_ = NextVersion();
     if (chunks_.empty()) {

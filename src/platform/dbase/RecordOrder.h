@@ -18,7 +18,16 @@ class RecordOrder {
     void Assign(const std::vector<std::uint32_t>& sorted);
     void Clear();
     std::size_t Size() const { return size_; }
-    std::uint32_t At(std::size_t row) const;
+    std::uint32_t At(std::size_t row) const {
+        const std::size_t c = last_chunk_;  // walks stay in one chunk for long
+        if (c < chunks_.size()) {
+            const std::size_t i = row - starts_[c];  // wraps around for rows before it
+            if (i < chunks_[c].size())
+                return chunks_[c][i];
+        }
+        const std::size_t found = ChunkOf(row);
+        return chunks_[found][row - starts_[found]];
+    }
     void Insert(std::size_t row, std::uint32_t recno);
     void Erase(std::size_t row);
     // Changes with every change of the sequence and never repeats, across all the orders of the
