@@ -12,6 +12,10 @@
 #include <string>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "util/Date.h"
 
 namespace kalv::dbase {
@@ -30,7 +34,22 @@ inline std::uint64_t Word(const char* p) {
 inline std::string_view TrimBlanksRight(std::string_view s) {
     const char* p = s.data();
     std::size_t n = s.size();
-    while (n >= 8) {
+    bool inside = false;  // the last blanks are cut up to a non-blank: no more whole words
+#if defined(__SSE2__)
+    // Long texts (names, notes) sixteen at a time.
+    const __m128i blanks = _mm_set1_epi8(' ');
+    while (n >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16));
+        const auto blank = static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, blanks)));
+        if (blank != 0xFFFF) {
+            n -= static_cast<std::size_t>(std::countl_zero(static_cast<std::uint16_t>(~blank)));
+            inside = true;
+            break;
+        }
+        n -= 16;
+    }
+#endif
+    while (!inside && n >= 8) {
         const std::uint64_t x = detail::Word(p + n - 8) ^ detail::kEightBlanks;
         if (x != 0) {
             if constexpr (std::endian::native == std::endian::little)

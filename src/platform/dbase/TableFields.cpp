@@ -30,9 +30,12 @@ bool SameName(std::string_view a, std::string_view b) {
 int TableImpl::FieldIndex(std::string_view name) const {
     RequireOpen();
     // Tables have few fields: a scan without allocation beats hashing; exact names first.
-    for (std::size_t i = 0; i < infos_.size(); ++i)
-        if (infos_[i].name == name)
+    for (std::size_t i = 0; i < infos_.size(); ++i) {
+        const std::string& n = infos_[i].name;
+        if (n.size() == name.size() && !name.empty() && n[0] == name[0] &&
+            std::memcmp(n.data(), name.data(), name.size()) == 0)
             return static_cast<int>(i);
+    }
     for (std::size_t i = 0; i < infos_.size(); ++i)
         if (SameName(infos_[i].name, name))
             return static_cast<int>(i);
@@ -74,6 +77,18 @@ std::string TableImpl::TextOf(const char* record, int index, bool use_pending) c
     return std::string(text);
 }
 
+std::string_view TableImpl::DateView(std::string_view raw, std::string& scratch) const {
+    // Most records of a table share few dates: the last one's text is kept.
+    if (raw.size() != sizeof last_date_raw_ ||
+        std::memcmp(raw.data(), last_date_raw_, sizeof last_date_raw_) != 0 || !last_date_valid_) {
+        last_date_text_ = FormatShortDate(ParseStoredDate(raw), settings_);
+        std::memcpy(last_date_raw_, raw.data(), sizeof last_date_raw_);
+        last_date_valid_ = true;
+    }
+    scratch.assign(last_date_text_);
+    return scratch;
+}
+
 std::string_view TableImpl::TextView(const char* record, int index, bool use_pending,
                                      std::string& scratch) const {
     const DbfField& f = dbf_->Fields()[static_cast<std::size_t>(index)];
@@ -95,16 +110,7 @@ std::string_view TableImpl::TextView(const char* record, int index, bool use_pen
         case 'F':
             return NumberText(raw, settings_.decimal_separator, scratch);
         case 'D':
-            // Most records of a table share few dates: the last one's text is kept.
-            if (raw.size() != sizeof last_date_raw_ ||
-                std::memcmp(raw.data(), last_date_raw_, sizeof last_date_raw_) != 0 ||
-                !last_date_valid_) {
-                last_date_text_ = FormatShortDate(ParseStoredDate(raw), settings_);
-                std::memcpy(last_date_raw_, raw.data(), sizeof last_date_raw_);
-                last_date_valid_ = true;
-            }
-            scratch.assign(last_date_text_);
-            return scratch;
+            return DateView(raw, scratch);
         case 'L': {
             const char c = raw[0];
             if (c == 'T' || c == 't' || c == 'Y' || c == 'y')
@@ -226,6 +232,8 @@ std::string_view Table::ReadText(int field, std::string& scratch) const {
             return TrimBlanksRight(raw);
         if (f.type == 'N' || f.type == 'F')
             return NumberText(raw, t.settings_.decimal_separator, scratch);
+        if (f.type == 'D')
+            return t.DateView(raw, scratch);
     }
     return t.TextView(record, field, true, scratch);
 }

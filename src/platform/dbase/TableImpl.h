@@ -97,6 +97,8 @@ class TableImpl {
     // The same text pointing into the record, a pending memo, a literal or scratch.
     std::string_view TextView(const char* record, int field, bool use_pending,
                               std::string& scratch) const;
+    // The text of a D field's stored bytes in the short date format (into scratch).
+    std::string_view DateView(std::string_view raw, std::string& scratch) const;
     double FloatOf(const char* record, int field) const;
     std::string StoredText(std::string_view raw) const;      // table code page -> 1251
     std::string TableText(std::string_view text) const;      // 1251 -> table code page
