@@ -296,30 +296,61 @@ void DbfFile::BeforeFirstChange() {
     changed_ = true;
 }
 
-DbfFile::WriteLock::WriteLock(const DbfFile& file) : file_(file) {
-    if (file_.read_only_ || file_.exclusive_)
-        return;  // no other writer can be there
+bool DbfFile::LockForWrite() const {
+    if (read_only_ || exclusive_)
+        return false;  // no other writer can be there
     struct flock lock {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
     lock.l_start = kWriteLockOffset;
     lock.l_len = 1;
-    while (::fcntl(file_.fd_, F_OFD_SETLKW, &lock) != 0) {
+    while (::fcntl(fd_, F_OFD_SETLKW, &lock) != 0) {
         if (errno != EINTR)
-            throw EngineError(ErrorCode::kTableLocked, file_.path_, OsErrorText(errno));
+            throw EngineError(ErrorCode::kTableLocked, path_, OsErrorText(errno));
     }
-    locked_ = true;
+    return true;
 }
 
-DbfFile::WriteLock::~WriteLock() {
-    if (!locked_)
-        return;
+void DbfFile::UnlockForWrite() const {
     struct flock lock {};
     lock.l_type = F_UNLCK;
     lock.l_whence = SEEK_SET;
     lock.l_start = kWriteLockOffset;
     lock.l_len = 1;
-    ::fcntl(file_.fd_, F_OFD_SETLK, &lock);
+    ::fcntl(fd_, F_OFD_SETLK, &lock);
+}
+
+DbfFile::WriteLock::WriteLock(const DbfFile& file) : file_(file) {
+    if (file_.in_write_run_) {
+        if (!file_.run_locked_) {
+            file_.run_locked_ = file_.LockForWrite();
+            file_.run_posts_ = 0;
+        }
+        return;
+    }
+    locked_ = file_.LockForWrite();
+}
+
+DbfFile::WriteLock::~WriteLock() {
+    if (locked_) {
+        file_.UnlockForWrite();
+        return;
+    }
+    if (file_.run_locked_ && ++file_.run_posts_ >= kRunLockPosts) {
+        file_.UnlockForWrite();
+        file_.run_locked_ = false;
+    }
+}
+
+void DbfFile::BeginWriteRun() {
+    in_write_run_ = true;
+}
+
+void DbfFile::EndWriteRun() {
+    in_write_run_ = false;
+    if (run_locked_)
+        UnlockForWrite();
+    run_locked_ = false;
 }
 
 void DbfFile::WriteRecord(std::uint32_t recno, std::string_view bytes) {

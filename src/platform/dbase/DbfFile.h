@@ -80,6 +80,14 @@ class DbfFile {
     };
     static constexpr off_t kWriteLockOffset = 4026531839;  // 0xEFFFFFFF
 
+    // A run of posts (an import's loop): the write lock, once taken, is kept over up to
+    // kRunLockPosts posts and then let go between two of them, so another process's post waits
+    // for at most that many of ours; EndWriteRun (and closing) lets it go. Each post is still
+    // complete in the file before it returns, and appends still go after the other writers'.
+    void BeginWriteRun();
+    void EndWriteRun();
+    static constexpr int kRunLockPosts = 256;
+
     // Writes (kWriteFailed on failure). The first change of an open stamps the date and clears
     // the production-index flag.
     void WriteRecord(std::uint32_t recno, std::string_view bytes);
@@ -92,8 +100,14 @@ class DbfFile {
     void EnsureMapped(std::size_t size);
     void WriteAt(std::uint64_t offset, std::string_view bytes);
 
+    bool LockForWrite() const;  // false where no other writer can be there
+    void UnlockForWrite() const;
+
     std::string path_;
     int fd_ = -1;
+    bool in_write_run_ = false;
+    mutable bool run_locked_ = false;  // the write lock is held for the run
+    mutable int run_posts_ = 0;        // posts since the run took the lock
     bool read_only_ = true;
     bool exclusive_ = false;
     bool changed_ = false;

@@ -63,9 +63,13 @@ std::optional<std::string> RightAligned(std::string s, int length) {
 std::optional<std::string> FormatNumber(double value, int length, int decimals) {
     if (!std::isfinite(value) || std::fabs(value) >= 1e300)
         return std::nullopt;
+    // std::to_chars with a precision gives the bytes of printf's "%.*f", without the locale.
     char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-    std::string s = buffer;
+    const auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    if (error != std::errc())
+        return std::nullopt;
+    std::string s(buffer, end);
     if (s == "-0" ||
         (s.size() > 1 && s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos))
         s.erase(0, 1);  // no negative zero

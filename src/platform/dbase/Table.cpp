@@ -87,6 +87,16 @@ void Table::EnableControls() {
         t.NotifyData();
 }
 
+void Table::BeginPostRun() {
+    if (IsOpen())
+        impl_->dbf_->BeginWriteRun();
+}
+
+void Table::EndPostRun() {
+    if (IsOpen())
+        impl_->dbf_->EndWriteRun();
+}
+
 void TableImpl::SetKeyFromRecord(std::uint32_t recno, const char* record) {
     if (tag_.GetKind() == Tag::Kind::kRecord)
         return;

@@ -138,6 +138,10 @@ class Table {
     double GetFloat(int field) const;
     std::int32_t GetInteger(int field) const;
     bool IsFieldEmpty(int field) const;
+    // The writes of the same names, by number (the same checks; errors name the stored field).
+    void SetInteger(int field, std::int64_t value);
+    void SetFloat(int field, double value);
+    void SetText(int field, std::string_view text);
 
     // --- Maintenance (open exclusively and writable): the result code, 0 for success ---
     std::uint16_t Pack();               // without deleted records, memo without dead blocks
@@ -154,6 +158,12 @@ class Table {
     // last time tells them once what they missed (the visible set, then the data change) ---
     void DisableControls();
     void EnableControls();
+
+    // --- A run of posts (a loop that stores many records): the posts share the lock that
+    // keeps writers in several processes apart, let go every few hundred posts and at the end;
+    // each post is in the file when it returns, as always. Without effect while closed ---
+    void BeginPostRun();
+    void EndPostRun();
 
     // --- Position access (see DataSource) ---
     std::size_t RowCount() const;                   // records in the range; 0 while closed

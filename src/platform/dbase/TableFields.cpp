@@ -287,10 +287,28 @@ bool Table::IsFieldEmpty(int index) const {
     return raw.empty();
 }
 
+namespace {
+// The checks of WritableField for a field given by number.
+void CheckWritableAt(const TableImpl& t, int index) {
+    t.CheckFieldIndex(index);
+    const std::string& name = t.infos_[static_cast<std::size_t>(index)].name;
+    if (t.state_ != TableState::kEdit && t.state_ != TableState::kInsert)
+        throw EngineError(ErrorCode::kNotEditing, t.dbf_->Path(), name);
+    const FieldSwitches* s = t.SwitchesAt(index);
+    if (s != nullptr && s->read_only)
+        throw EngineError(ErrorCode::kFieldReadOnly, t.dbf_->Path(), name);
+}
+}  // namespace
+
 void Table::SetInteger(std::string_view field, std::int64_t value) {
-    TableImpl& t = *impl_;
     int index = 0;
-    t.WritableField(field, index);
+    impl_->WritableField(field, index);
+    SetInteger(index, value);
+}
+
+void Table::SetInteger(int index, std::int64_t value) {
+    TableImpl& t = *impl_;
+    CheckWritableAt(t, index);
     const DbfField& f = t.dbf_->Fields()[static_cast<std::size_t>(index)];
     switch (f.type) {
         case 'N':
@@ -303,7 +321,7 @@ void Table::SetInteger(std::string_view field, std::int64_t value) {
             return;
         }
         case 'C':
-            SetText(field, std::to_string(value));
+            SetText(index, std::to_string(value));
             return;
         default:
             throw EngineError(ErrorCode::kBadValue, t.dbf_->Path(),
@@ -312,9 +330,14 @@ void Table::SetInteger(std::string_view field, std::int64_t value) {
 }
 
 void Table::SetFloat(std::string_view field, double value) {
-    TableImpl& t = *impl_;
     int index = 0;
-    t.WritableField(field, index);
+    impl_->WritableField(field, index);
+    SetFloat(index, value);
+}
+
+void Table::SetFloat(int index, double value) {
+    TableImpl& t = *impl_;
+    CheckWritableAt(t, index);
     const DbfField& f = t.dbf_->Fields()[static_cast<std::size_t>(index)];
     if (!std::isfinite(value))
         throw EngineError(ErrorCode::kBadValue, t.dbf_->Path(), f.name);
@@ -331,7 +354,7 @@ void Table::SetFloat(std::string_view field, double value) {
         case 'C': {
             char buffer[64];
             std::snprintf(buffer, sizeof buffer, "%.15g", value);
-            SetText(field, NumberText(buffer, t.settings_.decimal_separator));
+            SetText(index, NumberText(buffer, t.settings_.decimal_separator));
             return;
         }
         default:
@@ -370,9 +393,14 @@ std::string_view StoredDateOf(std::string_view text, const RegionalSettings& set
 }  // namespace
 
 void Table::SetText(std::string_view field, std::string_view text) {
-    TableImpl& t = *impl_;
     int index = 0;
-    t.WritableField(field, index);
+    impl_->WritableField(field, index);
+    SetText(index, text);
+}
+
+void Table::SetText(int index, std::string_view text) {
+    TableImpl& t = *impl_;
+    CheckWritableAt(t, index);
     const DbfField& f = t.dbf_->Fields()[static_cast<std::size_t>(index)];
     const std::string& path = t.dbf_->Path();
     switch (f.type) {
@@ -389,7 +417,7 @@ void Table::SetText(std::string_view field, std::string_view text) {
             const auto v = ParseTypedNumber(text, t.settings_.decimal_separator);
             if (!v)
                 throw EngineError(ErrorCode::kBadNumber, path, f.name + " = " + std::string(text));
-            SetFloat(field, *v);
+            SetFloat(index, *v);
             return;
         }
         case 'D': {

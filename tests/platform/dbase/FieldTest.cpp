@@ -156,5 +156,69 @@ TEST(DateText, FormatsAndParsesInThePatternOfTheSettings) {
     EXPECT_EQ(FormatShortDate(Date{}, s), "");
 }
 
+// Writes by field number against the same writes by name (same stored bytes, same refusals).
+class FieldWriteByNumber : public FieldTest {
+  protected:
+    void SetUp() override {
+        FieldTest::SetUp();
+        table_->Post();
+        table_->SetFieldReadOnly("L", true);
+    }
+    // The record's bytes after one write on a new record, and the error it raised.
+    std::pair<std::string, ErrorCode> After(const std::function<void(Table&)>& write) {
+        table_->Append();
+        const ErrorCode code = CodeOf([&] { write(*table_); });
+        table_->Post();
+        const std::uint32_t n = static_cast<std::uint32_t>(table_->RowCount());
+        const std::string bytes = kalv::test::ReadFile(dir_ / "F.DBF");
+        const std::size_t length = 1 + 6 + 20 + 8 + 5 + 8 + 1;
+        return {bytes.substr(32 * 7 + 1 + (n - 1) * length, length), code};
+    }
+};
+
+TEST_F(FieldWriteByNumber, StoresWhatTheWriteByNameStores) {
+    struct Case {
+        const char* field;
+        std::function<void(Table&, std::string_view)> by_name;
+        std::function<void(Table&, int)> by_number;
+    };
+    const auto integer = [](std::int64_t v) {
+        return Case{nullptr, [v](Table& t, std::string_view f) { t.SetInteger(f, v); },
+                    [v](Table& t, int f) { t.SetInteger(f, v); }};
+    };
+    const auto floating = [](double v) {
+        return Case{nullptr, [v](Table& t, std::string_view f) { t.SetFloat(f, v); },
+                    [v](Table& t, int f) { t.SetFloat(f, v); }};
+    };
+    const auto text = [](std::string v) {
+        return Case{nullptr, [v](Table& t, std::string_view f) { t.SetText(f, v); },
+                    [v](Table& t, int f) { t.SetText(f, v); }};
+    };
+    std::vector<Case> writes = {integer(42),       integer(-32768),   integer(32768),
+                                integer(1234567),  floating(1.5),     floating(-2.675),
+                                floating(1e20),    floating(NAN),     text("12,5"),
+                                text("abc"),       text("toolongtext"), text("05.03.2024"),
+                                text("31.02.2024"), text(""),         text("T")};
+    for (const char* field : {"I", "P", "F", "S", "D", "L"}) {
+        for (const Case& w : writes) {
+            const int index = table_->FieldIndex(field);
+            const auto by_name = After([&](Table& t) { w.by_name(t, field); });
+            const auto by_number = After([&](Table& t) { w.by_number(t, index); });
+            EXPECT_EQ(by_name, by_number) << field;
+        }
+    }
+}
+
+TEST_F(FieldWriteByNumber, RefusesOutsideAnEditAndABadNumber) {
+    EXPECT_EQ(CodeOf([&] { table_->SetInteger(0, 1); }), ErrorCode::kNotEditing);
+    table_->Append();
+    EXPECT_EQ(CodeOf([&] { table_->SetText(6, "x"); }), ErrorCode::kFieldNotFound);
+    EXPECT_EQ(CodeOf([&] { table_->SetFloat(-1, 1.0); }), ErrorCode::kFieldNotFound);
+    EXPECT_EQ(CodeOf([&] { table_->SetText(5, "T"); }), ErrorCode::kFieldReadOnly);
+    table_->Cancel();
+    table_->Close();
+    EXPECT_EQ(CodeOf([&] { table_->SetText(0, "1"); }), ErrorCode::kNotOpen);
+}
+
 }  // namespace
 }  // namespace kalv::dbase::test

@@ -63,10 +63,12 @@ TEST(Process, ATableOpenInAnotherProcessCannotBeOpenedExclusively) {
 }
 
 // The child edits the last record, appends the next one (0, 1, 2, ..., each with a memo) and
-// reports through the pipe every append whose post returned.
-[[noreturn]] void Writer(const TempDir& dir, int report) {
+// reports through the pipe every append whose post returned; in_run: all in one run of posts.
+[[noreturn]] void Writer(const TempDir& dir, int report, bool in_run) {
     auto t = MakeTable(dir, "K.DBF", "CODE");
     t->Open();
+    if (in_run)
+        t->BeginPostRun();
     int n = static_cast<int>(t->RowCount());
     for (;; ++n) {
         if (n > 0 && t->FindKey(n - 1)) {
@@ -97,7 +99,7 @@ TEST(Process, AWriterKilledAtAnyMomentLeavesEveryPostedRecord) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             close(pipe_fds[0]);
-            Writer(dir, pipe_fds[1]);
+            Writer(dir, pipe_fds[1], round % 2 == 1);
         }
         close(pipe_fds[1]);
         usleep(std::uniform_int_distribution<int>(2000, 30000)(random));
@@ -162,6 +164,66 @@ TEST(Process, TwoWritersAppendAfterEachOtherWithoutOverwriting) {
     for (a->First(); !a->Eof(); a->Next()) {
         const int code = a->GetInteger("CODE");
         EXPECT_EQ(a->GetText("INFO"), (code < 20 ? "a" : "b") + std::to_string(code % 10));
+    }
+}
+
+}  // namespace
+}  // namespace kalv::dbase::test
+
+namespace kalv::dbase::test {
+namespace {
+
+// Appends codes first, first + 1, ... (count of them) with a memo naming each; in_run: as one
+// run of posts.
+void AppendMany(const kalv::test::TempDir& dir, int first, int count, bool in_run) {
+    auto t = MakeTable(dir, "M.DBF", "CODE");
+    t->Open();
+    if (in_run)
+        t->BeginPostRun();
+    for (int i = 0; i < count; ++i) {
+        t->Append();
+        t->SetInteger("CODE", first + i);
+        t->SetText("NAME", "n" + std::to_string(first + i));
+        t->SetText("INFO", "m" + std::to_string(first + i));
+        t->Post();
+    }
+    if (in_run)
+        t->EndPostRun();
+    t->Close();
+}
+
+TEST(Process, WritersInRunsOfPostsAndSinglePostsLoseNothing) {
+    constexpr int kEach = 1500;
+    for (const bool runs_only : {true, false}) {
+        SCOPED_TRACE(runs_only);
+        kalv::test::TempDir dir;
+        CreateTable(dir.dir() + "M.DBF", ItemsDefinition());
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            try {
+                AppendMany(dir, 100000, kEach, true);
+            } catch (...) {
+                _exit(1);
+            }
+            _exit(0);
+        }
+        AppendMany(dir, 200000, kEach, runs_only);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+        auto t = MakeTable(dir, "M.DBF", "CODE");
+        t->Open();
+        ASSERT_EQ(t->RowCount(), static_cast<std::size_t>(2 * kEach));
+        int expected = 100000;
+        for (t->First(); !t->Eof(); t->Next(), ++expected) {
+            if (expected == 100000 + kEach)
+                expected = 200000;
+            ASSERT_EQ(t->GetInteger("CODE"), expected);
+            ASSERT_EQ(t->GetText("NAME"), "n" + std::to_string(expected));
+            ASSERT_EQ(t->GetText("INFO"), "m" + std::to_string(expected));
+        }
     }
 }
 
