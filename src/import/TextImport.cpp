@@ -18,34 +18,67 @@ constexpr int kTextFilesFilterEntry = 4;
 
 enum class ImportMode { kAppend, kReplace };
 
+// The item table's fields that a line writes, resolved once for the whole loop.
+struct ItemFields {
+    explicit ItemFields(const dbase::Table& items)
+        : code(items.FieldIndex("CODE")),
+          name(items.FieldIndex("NAME")),
+          price(items.FieldIndex("CENA")),
+          unit(items.FieldIndex("EDIZM")),
+          note(items.FieldIndex("PRIM")) {}
+    int code, name, price, unit, note;
+};
+
 // The values of a line, written in the order the command gives.
-void WriteItemFields(dbase::Table& items, const ImportItem& item) {
-    items.SetText("NAME", item.name);
-    items.SetFloat("CENA", item.price);
-    items.SetText("EDIZM", item.unit);
-    items.SetText("PRIM", item.note);
+void WriteItemFields(dbase::Table& items, const ItemFields& fields, const ImportItem& item) {
+    items.SetText(fields.name, item.name);
+    items.SetFloat(fields.price, item.price);
+    items.SetText(fields.unit, item.unit);
+    items.SetText(fields.note, item.note);
 }
 
 // Steps 9.5 to 9.7: one correct line into the current subgroup.
-void StoreItem(Catalogue& catalogue, ImportMode mode, const ImportItem& item) {
+void StoreItem(Catalogue& catalogue, const ItemFields& fields, ImportMode mode,
+               const ImportItem& item) {
     dbase::Table& items = catalogue.Table3;
     if (mode == ImportMode::kReplace) {
         const std::string id = MakeItemId(item.code, catalogue.Table2.GetInteger("IDTHIS"));
         if (items.FindKey(std::string_view(id))) {
             items.Edit();
-            WriteItemFields(items, item);
+            WriteItemFields(items, fields, item);
             items.Post();
             return;
         }
     }
     items.Last();
-    const std::int32_t new_code = NextCode(items.GetInteger("CODE"));
+    const std::int32_t new_code = NextCode(items.GetInteger(fields.code));
     items.Append();
     items.Edit();
-    items.SetInteger("CODE", new_code);
-    WriteItemFields(items, item);
+    items.SetInteger(fields.code, new_code);
+    WriteItemFields(items, fields, item);
     items.Post();
 }
+
+// While the lines are stored: their posts make one run (the write lock shared by a few hundred
+// posts at a time), and the items' data sources stay quiet (the form's item handler would run
+// on every field write). The sources hear once, at the end or before a message, what they
+// missed, so labels and grids end as if they had followed every change.
+class ImportRun {
+  public:
+    explicit ImportRun(dbase::Table& items) : items_(items) {
+        items_.DisableControls();
+        items_.BeginPostRun();
+    }
+    ~ImportRun() {
+        items_.EndPostRun();
+        items_.EnableControls();
+    }
+    ImportRun(const ImportRun&) = delete;
+    ImportRun& operator=(const ImportRun&) = delete;
+
+  private:
+    dbase::Table& items_;
+};
 
 void ReportIncorrectLine(Dialogs& dialogs, long long line_number) {
     dialogs.Beep(BeepKind::Plain);
@@ -57,6 +90,8 @@ void ReportIncorrectLine(Dialogs& dialogs, long long line_number) {
 
 // Steps 9 and 10: every line of the file's text.
 void ImportLines(Catalogue& catalogue, ImportMode mode, std::string_view text) {
+    const ItemFields fields(catalogue.Table3);
+    ImportRun run(catalogue.Table3);
     ImportLineReader reader(text);
     long long line_number = 0;
     while (!reader.AtEnd()) {
@@ -65,11 +100,14 @@ void ImportLines(Catalogue& catalogue, ImportMode mode, std::string_view text) {
         if (ClassifyImportLine(line) != ImportLineKind::Item) continue;
         const auto item = ParseItemLine(line);
         if (!item) {
+            // The form shows what is stored so far while the message is up.
+            catalogue.Table3.EnableControls();
             ReportIncorrectLine(catalogue.dialogs(), line_number);
+            catalogue.Table3.DisableControls();
             continue;
         }
         try {
-            StoreItem(catalogue, mode, *item);
+            StoreItem(catalogue, fields, mode, *item);
         } catch (...) {
             // The import ends at this line; its record is not left half-made for the next
             // command to trip over.

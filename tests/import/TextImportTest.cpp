@@ -1,6 +1,7 @@
 // N26Click on a form over real tables in a temporary program directory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -307,6 +308,34 @@ TEST_F(TextImport, ATableErrorEndsTheImportAndKeepsTheLinesBefore) {
     Reopen();
     form->Table2.FindKey(std::int64_t{10003});
     EXPECT_EQ(Column("NAME"), (std::vector<std::string>{"a"}));
+}
+
+// What a grid over the items follows: the row count at every change of the visible set.
+class RowCountsSeen : public dbase::DataSourceObserver {
+public:
+    explicit RowCountsSeen(dbase::DataSource& source) : source_(source) { source_.AddObserver(this); }
+    ~RowCountsSeen() override { source_.RemoveObserver(this); }
+    void VisibleSetChanged() override { seen.push_back(source_.RowCount()); }
+    std::vector<std::size_t> seen;
+
+private:
+    dbase::DataSource& source_;
+};
+
+TEST_F(TextImport, TheGridAndTheLabelShowWhatIsStoredAtAMessageAndAtAnError) {
+    AddGroupAndSubgroup();
+    RowCountsSeen grid(form->catalogue.DataSource3);
+    // Line 2 is reported after line 1 is stored; line 4 ends the import after lines 1 and 3.
+    const Lines shown = Import(File("1|a|1|u|n\r\nbad\r\n3|b|1|u|n\r\n4|c|1E400|u|n\r\n"),
+                               Answer::Yes);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[1], "error: Строка 2 НЕ корректна");
+    ASSERT_FALSE(grid.seen.empty());
+    EXPECT_NE(std::find(grid.seen.begin(), grid.seen.end(), 1u), grid.seen.end());
+    EXPECT_EQ(grid.seen.back(), 2u);
+    dbase::Table& t = form->Table3;
+    EXPECT_EQ(form->Label1.Caption, t.GetText("CODE") + ". " + t.GetText("NAME"));
+    EXPECT_EQ(form->Label1.Caption, "2. b");
 }
 
 TEST_F(TextImport, WithEditModeOffOnlyTheInformationBoxShows) {
