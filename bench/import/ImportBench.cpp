@@ -5,6 +5,9 @@
 // import file of 100,000 lines and times N26Click appending them into subgroup 500005 (which
 // holds 1000 items). Then it hands the 100,000 stored rows to python3-dbf (/usr/bin/python3),
 // which appends them to an empty table with the same fields, and prints both times.
+//   import_bench WORK_DIR --ours-only   times only the import (for profiling runs)
+// With KALV_PERF_CONTROL naming a perf control FIFO (perf record --control=fifo:... -D -1),
+// the profiler records only while N26Click runs.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -175,15 +178,32 @@ int main(int argc, char** argv) {
     form.Table2.FindKey(std::int64_t{kSubgroupId});
     const std::size_t before = form.Table3.RowCount();
 
+    const bool ours_only = argc > 2 && std::string(argv[2]) == "--ours-only";
+    const char* perf_control = std::getenv("KALV_PERF_CONTROL");
+    const auto tell_perf = [perf_control](const char* command) {
+        if (perf_control == nullptr) return;
+        std::ofstream(perf_control) << command << std::flush;
+    };
+
+    tell_perf("enable\n");
     const CpuTimes cpu0 = CpuNow();
     const auto t0 = std::chrono::steady_clock::now();
     form.N26Click();
     const double ours = Seconds(std::chrono::steady_clock::now() - t0);
     const CpuTimes cpu1 = CpuNow();
+    tell_perf("disable\n");
     const std::size_t after = form.Table3.RowCount();
     if (dialogs.errors != 0 || dialogs.last_message != "Готово !"_w || after != before + kLines) {
         std::cerr << "import failed: " << before << " -> " << after << " items\n";
         return 1;
+    }
+
+    if (ours_only) {
+        std::printf("kalvinor import, %lld lines appended: %.3f s\n", static_cast<long long>(kLines),
+                    ours);
+        std::printf("  (CPU: %.3f s in the program, %.3f s in the system)\n",
+                    cpu1.user - cpu0.user, cpu1.system - cpu0.system);
+        return 0;
     }
 
     // The stored rows, for python3-dbf.
