@@ -99,7 +99,7 @@ CpuTimes CpuNow() {
 // row and closing it. Prints the seconds.
 const char* kPythonScript = R"PY(
 import sys, time, datetime, dbf
-rows_file, table_file, spec = sys.argv[1], sys.argv[2], sys.argv[3]
+rows_file, table_file, field_list = sys.argv[1], sys.argv[2], sys.argv[3]
 rows = []
 with open(rows_file, encoding='utf-8') as f:
     for line in f:
@@ -108,7 +108,7 @@ with open(rows_file, encoding='utf-8') as f:
         d = datetime.date(int(year), int(month), int(day))
         rows.append((int(c[0]), c[1], float(c[2]), c[3], c[4], d, c[6], int(c[7]), int(c[8])))
 start = time.perf_counter()
-table = dbf.Table(table_file, spec, codepage='cp1251')
+table = dbf.Table(table_file, field_list, codepage='cp1251')
 table.open(dbf.READ_WRITE)
 for r in rows:
     table.append({'code': r[0], 'name': r[1], 'cena': r[2], 'edizm': r[3], 'prim': r[4],
@@ -119,24 +119,24 @@ print('%.3f %d' % (time.perf_counter() - start, len(rows)))
 
 // The item table's fields in python3-dbf's notation.
 std::string PythonFieldSpec() {
-    std::string spec;
+    std::string field_list;
     for (const CatalogueField& f : ItemsTableSpec().fields) {
-        if (!spec.empty()) spec += "; ";
-        spec += f.name;
-        spec += ' ';
-        spec += f.type;
+        if (!field_list.empty()) field_list += "; ";
+        field_list += f.name;
+        field_list += ' ';
+        field_list += f.type;
         if (f.type == 'C' || f.type == 'N') {
             // python3-dbf takes numbers of at most 19 characters.
-            spec += '(';
-            spec += std::to_string(f.type == 'N' ? std::min(f.length, 19) : f.length);
+            field_list += '(';
+            field_list += std::to_string(f.type == 'N' ? std::min(f.length, 19) : f.length);
             if (f.type == 'N') {
-                spec += ',';
-                spec += std::to_string(f.decimals);
+                field_list += ',';
+                field_list += std::to_string(f.decimals);
             }
-            spec += ')';
+            field_list += ')';
         }
     }
-    return spec;
+    return field_list;
 }
 
 }  // namespace
