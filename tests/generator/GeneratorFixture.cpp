@@ -12,12 +12,7 @@ namespace kalv::test {
 
 namespace fs = std::filesystem;
 
-class GeneratorFixture::Clock : public kalv::Clock {
-public:
-    Date Today() const override { return {2024, 3, 5}; }
-};
-
-GeneratorFixture::GeneratorFixture() : clock_(std::make_unique<Clock>()) {
+GeneratorFixture::GeneratorFixture() : clock_(std::make_unique<FixedClock>()) {
     fs::create_directory(dir / "data");
     CreateCatalogueTables(dir.dir() + "data/");
 }

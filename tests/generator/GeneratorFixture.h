@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/TForm1.h"
+#include "support/FixedPorts.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
@@ -54,8 +55,7 @@ protected:
 private:
     void Append(const std::string& file, const std::function<void(dbase::Table&)>& fill);
 
-    class Clock;
-    std::unique_ptr<Clock> clock_;
+    std::unique_ptr<FixedClock> clock_;
     std::unique_ptr<TForm1> form_;
 };
 

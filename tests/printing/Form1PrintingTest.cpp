@@ -8,6 +8,7 @@
 #include "catalogue/CatalogueTables.h"
 #include "catalogue/Identifiers.h"
 #include "platform/dbase/Database.h"
+#include "support/FixedPorts.h"
 #include "support/RecordingStarter.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
@@ -16,12 +17,8 @@
 namespace kalv {
 namespace {
 
+using test::FixedClock;
 using test::Lines;
-
-class FixedClock : public Clock {
-public:
-    Date Today() const override { return {2024, 3, 5}; }
-};
 
 class RecordingRuntime : public ReportRuntime {
 public:

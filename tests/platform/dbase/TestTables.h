@@ -9,6 +9,7 @@
 #include "platform/dbase/EngineError.h"
 #include "platform/dbase/Table.h"
 #include "platform/dbase/TableDefinition.h"
+#include "support/FixedPorts.h"
 #include "support/TempDir.h"
 
 namespace kalv::dbase::test {
@@ -35,13 +36,7 @@ inline TableDefinition ItemsDefinition() {
             {"CODE", "IDTHIS"}};
 }
 
-inline RegionalSettings TestSettings() {
-    RegionalSettings s;
-    s.decimal_separator = ',';
-    s.short_date_format = "dd.MM.yyyy";
-    s.date_separator = '.';
-    return s;
-}
+inline RegionalSettings TestSettings() { return kalv::test::FixedRegionalSettings(); }
 
 // A table object on dir/name, not yet opened.
 inline std::unique_ptr<Table> MakeTable(const kalv::test::TempDir& dir, const std::string& name,
