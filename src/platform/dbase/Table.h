@@ -171,6 +171,25 @@ class Table {
     void MoveToRow(std::size_t row);                // clamped to the last row
     std::string GetTextAt(std::size_t row, std::string_view field) const;  // without moving
 
+    // --- A read-only scan (TableScan.cpp): every visible record of the table as it stands
+    // (this process's posts included; deleted records left out), in index order, the range
+    // ignored. The table does not move, post or notify; a pending edit is not seen. The visit
+    // reads its record by field number, with the texts and integers of ReadText and
+    // GetInteger, and must not change or move this table; a ScanRecord is valid during its
+    // visit only. An error of the visit ends the scan and reaches the caller (kNotOpen).
+    class ScanRecord {
+      public:
+        std::string_view ReadText(int field, std::string& scratch) const;
+        std::int32_t GetInteger(int field) const;
+
+      private:
+        friend class Table;
+        ScanRecord(const TableImpl& table, const char* record) : table_(table), record_(record) {}
+        const TableImpl& table_;
+        const char* record_;
+    };
+    void ScanRecords(const std::function<void(const ScanRecord&)>& visit) const;
+
   private:
     friend class DataSource;
     std::unique_ptr<TableImpl> impl_;
