@@ -30,6 +30,8 @@ HtmlDocument::HtmlDocument(std::string path)
     if (fd_ < 0) Fail(errno);
 }
 
+HtmlDocument::HtmlDocument(InMemoryDocument) : buffer_(new char[kBufferSize]), in_memory_(true) {}
+
 HtmlDocument::~HtmlDocument() {
     if (fd_ < 0) return;
     if (created_) {
@@ -75,6 +77,11 @@ void HtmlDocument::Append(std::string_view bytes) {
 }
 
 void HtmlDocument::Flush() {
+    if (in_memory_) {
+        text_.append(buffer_.get(), used_);
+        used_ = 0;
+        return;
+    }
     std::size_t done = 0;
     while (done < used_) {
         const ssize_t n = ::write(fd_, buffer_.get() + done, used_ - done);
@@ -89,6 +96,10 @@ void HtmlDocument::Flush() {
 }
 
 void HtmlDocument::Close() {
+    if (in_memory_) {
+        Flush();
+        return;
+    }
     if (fd_ < 0) return;
     Flush();
     const int fd = fd_;

@@ -7,6 +7,9 @@
 // A document that is destroyed without a successful Close was left unfinished: when this
 // document created it (no file of that name existed before) its file is removed; otherwise what
 // was written is put out, as far as the system takes it, and the file is closed.
+// An in-memory document (HtmlDocument(kInMemory)) takes the same pieces, cut the same way, with
+// the same line ends, into a text instead of a file: after Close, Text() holds the bytes the
+// file would hold. It has no path and touches no file.
 #pragma once
 
 #include <cstring>
@@ -27,12 +30,18 @@ public:
 // The system's message for an errno value, as windows-1251 text.
 std::string SystemErrorText(int error_number);
 
+// Selects the in-memory form of HtmlDocument.
+struct InMemoryDocument {};
+inline constexpr InMemoryDocument kInMemory{};
+
 class HtmlDocument {
 public:
     static constexpr std::size_t kPieceCap = 255;
 
     // Creates or empties the file at path. Throws IoError.
     explicit HtmlDocument(std::string path);
+    // A document written into memory (see Text).
+    explicit HtmlDocument(InMemoryDocument);
     ~HtmlDocument();
     HtmlDocument(const HtmlDocument&) = delete;
     HtmlDocument& operator=(const HtmlDocument&) = delete;
@@ -62,6 +71,9 @@ public:
     // Writes out what is buffered and closes the file. Throws IoError.
     void Close();
 
+    // In memory: the document's bytes, complete after Close.
+    const std::string& Text() const { return text_; }
+
 private:
     // Writes the piece into the buffer, flushed first when it has less than a piece and a line
     // end of room.
@@ -90,6 +102,8 @@ private:
     bool created_ = false;  // no file of that name existed before
     std::unique_ptr<char[]> buffer_;
     std::size_t used_ = 0;
+    bool in_memory_ = false;
+    std::string text_;  // in memory: what was flushed so far
 };
 
 }  // namespace kalv

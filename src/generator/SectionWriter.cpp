@@ -194,7 +194,8 @@ void WriteItemRowRest(HtmlDocument& document, const RowParts& parts, ItemReader&
 
 }  // namespace
 
-void WriteSubgroupSection(HtmlDocument& document, const WriterContext& context) {
+void WriteSubgroupSection(HtmlDocument& document, const WriterContext& context,
+                          std::size_t row_limit) {
     const GeneratorSettings settings = context.Settings();
     WriteHeading(document, context, settings.section_heading);
     document.Line({"<p align=\"center\">"});
@@ -205,13 +206,14 @@ void WriteSubgroupSection(HtmlDocument& document, const WriterContext& context) 
     dbase::Table& items = context.items;
     QuietWalk quiet(items);
     items.First();
-    if (!items.Eof()) {
+    if (!items.Eof() && row_limit > 0) {
         const std::string row_start = RowStartLines(settings);
         document.Lines(row_start);
         const RowParts parts(settings);
         ItemReader item(items, context.decimal_separator);
-        for (;;) {
+        for (std::size_t rows = 1;; ++rows) {
             WriteItemRowRest(document, parts, item);
+            if (rows == row_limit) break;
             items.Next();
             if (items.Eof()) break;
             document.Lines(row_start);

@@ -7,13 +7,22 @@
 // and subgroups tables have not moved. Field values are written unescaped; every composed piece
 // is cut to 255 bytes. Throws IoError on a failed write and NoColourSelected at the first text
 // of a style whose colour list has no selection.
+// A row limit (for a sample of the section) writes at most that many item rows and leaves the
+// items table on the last one written; the section is otherwise the same. Without one (the
+// documents) every item gets its row.
 #pragma once
+
+#include <cstddef>
+#include <limits>
 
 #include "generator/HtmlDocument.h"
 #include "generator/WriterContext.h"
 
 namespace kalv {
 
-void WriteSubgroupSection(HtmlDocument& document, const WriterContext& context);
+inline constexpr std::size_t kEveryItemRow = std::numeric_limits<std::size_t>::max();
+
+void WriteSubgroupSection(HtmlDocument& document, const WriterContext& context,
+                          std::size_t row_limit = kEveryItemRow);
 
 }  // namespace kalv

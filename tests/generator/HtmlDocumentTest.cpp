@@ -100,6 +100,73 @@ struct Koi8Case {
     std::string out;
 };
 
+// One way of writing a document: the same calls go to a file and into memory.
+using Writing = void (*)(HtmlDocument&);
+
+TEST(HtmlDocument, InMemoryTheBytesAreThoseOfTheFile) {
+    static const std::string long_text(300, 'x');
+    static const std::string russian = [] {
+        std::string text("Прайс-Лист "_w);
+        for (int i = 0; i < 25; ++i) text += "ёЖиК-ЯмА. "_w;
+        return text;
+    }();
+    static const std::string big(300 * 1024, 'b');  // more than the buffer holds
+    const struct {
+        const char* what;
+        Writing write;
+    } cases[] = {
+        {"nothing", [](HtmlDocument&) {}},
+        {"an empty line", [](HtmlDocument& d) { d.Line({}); }},
+        {"pieces and lines",
+         [](HtmlDocument& d) {
+             d.Line({"<html>"});
+             d.Piece({"ab", "cd"});
+             d.Line({"ef"});
+         }},
+        {"a piece cut at 255 with the line end after the cut",
+         [](HtmlDocument& d) {
+             d.Piece({std::string_view(long_text).substr(0, 250), "123456789"});
+             d.Line({"</font></p>"});
+             d.Line({long_text});
+             d.Line({"", long_text, "tail"});
+         }},
+        {"windows-1251 text cut at 255",
+         [](HtmlDocument& d) {
+             d.Line({"face=\"", russian, "\">"});
+             d.Piece({russian});
+         }},
+        {"composed lines",
+         [](HtmlDocument& d) {
+             std::string block;
+             HtmlDocument::ComposeLine(block, {"<tr>"});
+             HtmlDocument::ComposeLine(block, {long_text, "cut"});
+             for (int i = 0; i < 2000; ++i) d.Lines(block);
+         }},
+        {"more than the buffer, in pieces and at once",
+         [](HtmlDocument& d) {
+             for (int i = 0; i < 3000; ++i) d.Line({long_text});
+             d.Lines(big);
+             d.Piece({"end"});
+         }},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = (dir / "doc.htm").string();
+        {
+            HtmlDocument file(path);
+            c.write(file);
+            file.Close();
+        }
+        HtmlDocument memory(kInMemory);
+        c.write(memory);
+        memory.Close();
+        EXPECT_EQ(memory.Text(), ReadFile(path));
+        EXPECT_TRUE(memory.path().empty());
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
 TEST(ConvertFileToKoi8R, OnlyRussianLettersChangeAndEveryLineEndsWithCrLf) {
     const std::string all_other = [] {
         std::string s;
