@@ -3,17 +3,38 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/dbase/FieldCodec.h"
 #include "platform/dbase/TableImpl.h"
 
 namespace kalv::dbase {
 
 std::string_view Table::ScanRecord::ReadText(int field, std::string& scratch) const {
     table_.CheckFieldIndex(field);
+    const DbfField& f = table_.dbf_->Fields()[static_cast<std::size_t>(field)];
+    if (f.type == 'C' && !table_.cp866_)  // most texts: no conversion, nothing to copy
+        return TrimBlanksRight({record_ + f.offset, static_cast<std::size_t>(f.length)});
     return table_.TextView(record_, field, false, scratch);
 }
 
 std::int32_t Table::ScanRecord::GetInteger(int field) const {
     table_.CheckFieldIndex(field);
+    // A whole number stored as digits (blanks before, maybe a minus) is read here at once;
+    // everything else as GetInteger reads it.
+    const DbfField& f = table_.dbf_->Fields()[static_cast<std::size_t>(field)];
+    if (f.type == 'N' || f.type == 'F') {
+        const char* p = record_ + f.offset;
+        const char* const end = p + f.length;
+        while (p != end && *p == ' ') ++p;
+        const bool negative = p != end && *p == '-';
+        p += negative ? 1 : 0;
+        std::int64_t v = 0;
+        const char* const digits = p;
+        while (p != end && *p >= '0' && *p <= '9' && p - digits < 10) v = v * 10 + (*p++ - '0');
+        v = negative ? -v : v;
+        if (p == end && p != digits && v >= std::numeric_limits<std::int32_t>::min() &&
+            v <= std::numeric_limits<std::int32_t>::max())
+            return static_cast<std::int32_t>(v);
+    }
     const double v = std::nearbyint(table_.FloatOf(record_, field));
     if (v < std::numeric_limits<std::int32_t>::min() ||
         v > std::numeric_limits<std::int32_t>::max())

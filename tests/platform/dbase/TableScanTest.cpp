@@ -110,10 +110,10 @@ TEST_F(TableScanTest, TextsAndIntegersAreWhatTheCurrentRecordReadsGive) {
         std::string name, price, date, ok, memo;
     };
     const Row rows[] = {
-        {1, "Ёлка"_w.data(), "12,5", "01.02.2024", "T", "заметка"_w.data()},
-        {2, "  blanks before", "-0,0001", "", "F", ""},
+        {-7, "Ёлка"_w.data(), "12,5", "01.02.2024", "T", "заметка"_w.data()},
+        {0, "  blanks before", "-0,0001", "", "F", ""},
         {3, "", "2,5", "29.02.2024", "", std::string(700, 'x')},
-        {4, "x", "", "", "", ""},
+        {999999, "x", "", "", "", ""},
     };
     for (const Row& r : rows) {
         table_->Append();
@@ -126,15 +126,17 @@ TEST_F(TableScanTest, TextsAndIntegersAreWhatTheCurrentRecordReadsGive) {
         table_->Post();
     }
     std::vector<std::vector<std::string>> scanned;
-    std::vector<int> prices;
+    std::vector<int> prices, codes;
     std::string scratch;
     const int price = table_->FieldIndex("CENA");
+    const int code = table_->FieldIndex("CODE");
     table_->ScanRecords([&](const Table::ScanRecord& r) {
         std::vector<std::string> texts;
         for (std::size_t f = 0; f < table_->Fields().size(); ++f)
             texts.emplace_back(r.ReadText(static_cast<int>(f), scratch));
         scanned.push_back(texts);
         prices.push_back(r.GetInteger(price));
+        codes.push_back(r.GetInteger(code));
     });
     ASSERT_EQ(scanned.size(), std::size(rows));
     table_->First();
@@ -143,9 +145,37 @@ TEST_F(TableScanTest, TextsAndIntegersAreWhatTheCurrentRecordReadsGive) {
             EXPECT_EQ(scanned[i][f], table_->GetText(table_->Fields()[f].name))
                 << "record " << i << " field " << table_->Fields()[f].name;
         EXPECT_EQ(prices[i], table_->GetInteger(price));
+        EXPECT_EQ(codes[i], table_->GetInteger(code));
     }
+    EXPECT_EQ(codes, (V{-7, 0, 3, 999999}));
     EXPECT_EQ(prices, (V{12, 0, 2, 0}));  // rounded, ties to even
     EXPECT_EQ(scanned[0][1], "Ёлка"_w);
+}
+
+TEST(TableScan, IntegersAtTheEdgesOf32BitsAndPastThem) {
+    TempDir dir;
+    CreateTable(dir.dir() + "W.DBF", {{{"N", 'N', 11, 0}}, {}});
+    auto t = MakeTable(dir, "W.DBF");
+    t->Open();
+    for (const char* v : {"2147483647", "-2147483648", "0", "-1"}) {
+        t->Append();
+        t->SetText("N", v);
+        t->Post();
+    }
+    std::vector<std::int32_t> read;
+    t->ScanRecords([&](const Table::ScanRecord& r) { read.push_back(r.GetInteger(0)); });
+    EXPECT_EQ(read, (std::vector<std::int32_t>{2147483647, -2147483647 - 1, 0, -1}));
+    for (const char* v : {"2147483648", "-2147483649", "99999999999"}) {
+        t->Append();
+        t->SetText("N", v);
+        t->Post();
+        EXPECT_EQ(
+            CodeOf([&] { t->ScanRecords([](const Table::ScanRecord& r) { r.GetInteger(0); }); }),
+            ErrorCode::kOutOfRange)
+            << v;
+        EXPECT_EQ(CodeOf([&] { t->GetInteger("N"); }), ErrorCode::kOutOfRange) << v;
+        t->Delete();
+    }
 }
 
 TEST_F(TableScanTest, ADosRussianTableIsReadInWindows1251) {
