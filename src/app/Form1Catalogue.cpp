@@ -42,7 +42,7 @@ void TForm1::N9Click() {
 }
 
 void TForm1::N13Click() {
-    RunHandler([this] { PackCatalogue(catalogue); });
+    RunHandler([this] { PackCatalogue(catalogue, progress()); });
 }
 
 }  // namespace kalv

@@ -36,6 +36,7 @@ public:
         form_.catalogue.OpenTables();
         form_.catalogue.ReturnToPosition(position_);
     }
+    Progress* GetProgress() override { return form_.progress(); }
 
 private:
     TForm1& form_;

@@ -5,7 +5,7 @@
 namespace kalv {
 
 void TForm1::N26Click() {
-    RunHandler([this] { RunTextImport(catalogue, OD1); });
+    RunHandler([this] { RunTextImport(catalogue, OD1, progress()); });
 }
 
 }  // namespace kalv

@@ -21,6 +21,7 @@
 #include "launch/DocumentViewing.h"
 #include "app/Marquee.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/progress/Progress.h"
 #include "platform/starter/ProgramStarter.h"
 #include "printing/Report.h"
 #include "printing/RunReport.h"
@@ -40,6 +41,7 @@ struct FormPorts {
     RegionalSettings regional;
     ProgramStarter* starter = nullptr;  // none: the system's program starter
     ReportRuntime* report_runtime = nullptr;  // none: kalvinor-report started by the starter
+    Progress* progress = nullptr;  // none: the long commands show no progress
 };
 
 struct LabelState {
@@ -100,6 +102,7 @@ public:
     Dialogs& dialogs() const { return ports_.dialogs; }
     const Clock& clock() const { return ports_.clock; }
     const RegionalSettings& regional() const { return ports_.regional; }
+    Progress* progress() const { return ports_.progress; }
 
     // --- Creation and closing (Form1.cpp) ---
     void FormCreate();

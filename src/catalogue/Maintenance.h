@@ -9,6 +9,7 @@
 #pragma once
 
 #include "catalogue/Catalogue.h"
+#include "platform/progress/Progress.h"
 
 namespace kalv {
 
@@ -17,7 +18,8 @@ bool RegenerateIndexes(Dialogs& dialogs, bool show_errors, dbase::Table& table);
 
 // "Упаковка и РеИндексация" (N13Click): refuses while edit mode is off; packs and regenerates
 // the three tables (an engine refusal for one does not stop the others), opens them, returns
-// to the remembered position and reports "Готово !".
-void PackCatalogue(Catalogue& catalogue);
+// to the remembered position and reports "Готово !". progress, when given, hears of each table
+// as it is packed (the tables packed of three) and is ended before "Готово !".
+void PackCatalogue(Catalogue& catalogue, Progress* progress = nullptr);
 
 }  // namespace kalv

@@ -1,5 +1,8 @@
 #include "cli/CliCommand.h"
 
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include "util/NativePath.h"
 
 #include <algorithm>
@@ -81,7 +84,17 @@ void ExpectNoMoreArgs(const std::vector<std::string>& args) {
         throw CliUsageError("unexpected argument: " + args.front());
 }
 
-int RunCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
+CliTerminal CliTerminal::OfStandardError() {
+    CliTerminal terminal;
+    terminal.progress = ::isatty(STDERR_FILENO) != 0;
+    winsize size{};
+    if (terminal.progress && ::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+        terminal.columns = size.ws_col;
+    return terminal;
+}
+
+int RunCli(int argc, char** argv, std::ostream& out, std::ostream& err,
+           const CliTerminal& terminal) {
     std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
     std::string program_dir;
     if (!args.empty() && args.front() == "--program-dir") {
@@ -107,7 +120,7 @@ int RunCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
     }
     args.erase(args.begin());
     try {
-        return command->run(CliInvocation{program_dir, std::move(args), out, err});
+        return command->run(CliInvocation{program_dir, std::move(args), out, err, terminal});
     } catch (const CliUsageError& e) {
         err << "kalvinor-cli: " << e.what() << "\nusage: kalvinor-cli [--program-dir DIR] "
             << command->usage << '\n';

@@ -7,6 +7,7 @@
 // and the command's usage on stderr); any other exception is an error (exit 1).
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -21,11 +22,23 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitRefused = 1;
 inline constexpr int kExitUsage = 2;
 
+// Whether the error stream is a terminal, where long work shows its progress (only there: on a
+// pipe or a file the output stays as it is), and how wide it is.
+struct CliTerminal {
+    bool progress = false;
+    int columns = 80;
+    std::chrono::milliseconds show_after{500};  // work shorter than this shows nothing
+
+    // The process's standard error as it is: a terminal (isatty) with its width, or none.
+    static CliTerminal OfStandardError();
+};
+
 struct CliInvocation {
     std::string program_dir;  // with a final "/", in program text (windows-1251)
     std::vector<std::string> args;
     std::ostream& out;
     std::ostream& err;
+    CliTerminal terminal = {};
 };
 
 struct CliCommand {
@@ -54,7 +67,9 @@ std::optional<std::string> TakeOption(std::vector<std::string>& args, std::strin
 // What is left must be empty; otherwise a usage error names the first unknown argument.
 void ExpectNoMoreArgs(const std::vector<std::string>& args);
 
-// The whole program: argv[0] is the executable; returns the exit code.
-int RunCli(int argc, char** argv, std::ostream& out, std::ostream& err);
+// The whole program: argv[0] is the executable; returns the exit code. err is the terminal
+// that terminal describes (none unless told).
+int RunCli(int argc, char** argv, std::ostream& out, std::ostream& err,
+           const CliTerminal& terminal = {});
 
 }  // namespace kalv::cli

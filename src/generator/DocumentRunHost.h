@@ -1,12 +1,14 @@
 // DocumentRunHost: what a document run needs of the main form besides the writers' context:
 // the dialogs, the save dialog's state (SD1), CurrentDocumentName, and the catalogue's position
-// around the walk. The form implements it; the runs never reach the form otherwise.
+// around the walk, and the progress display. The form implements it; the runs never reach the
+// form otherwise.
 #pragma once
 
 #include <string>
 
 #include "generator/WriterContext.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/progress/Progress.h"
 
 namespace kalv {
 
@@ -25,6 +27,8 @@ public:
     // After a successful run: close the groups, subgroups and items tables, set the items
     // table's index to "IDTHIS", open them again and ReturnToPosition.
     virtual void ReturnToRememberedPosition() = 0;
+    // Where a run reports the sections and documents it writes; none: nothing is shown.
+    virtual Progress* GetProgress() { return nullptr; }
 };
 
 }  // namespace kalv

@@ -92,7 +92,10 @@ std::string Koi8TemporaryPath(const std::string& path) {
     return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "~!SA!~.tmp";
 }
 
-bool ConvertFileToKoi8R(const std::string& path) {
+bool ConvertFileToKoi8R(const std::string& path) { return ConvertFileToKoi8R(path, {}); }
+
+bool ConvertFileToKoi8R(const std::string& path,
+                        const std::function<void(std::uint64_t, std::uint64_t)>& converted) {
     Fd source(::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC));
     if (source.get() < 0) return false;
     struct stat info {};
@@ -104,6 +107,7 @@ bool ConvertFileToKoi8R(const std::string& path) {
     std::unique_ptr<unsigned char[]> out(new unsigned char[2 * kChunk + 2]);
     bool after_cr = false;   // the last byte read was CR
     bool line_open = false;  // bytes read since the last line end
+    std::uint64_t read_so_far = 0;
     for (;;) {
         const ssize_t got = ::read(source.get(), in.get(), kChunk);
         if (got < 0 && errno == EINTR) continue;
@@ -118,6 +122,8 @@ bool ConvertFileToKoi8R(const std::string& path) {
             line_open = b != '\n';
         }
         temporary.Write(out.get(), static_cast<std::size_t>(o - out.get()));
+        read_so_far += static_cast<std::uint64_t>(got);
+        if (converted) converted(read_so_far, static_cast<std::uint64_t>(info.st_size));
     }
     if (line_open) {  // the last line gets its line end; a CR that ends the file is its start
         static constexpr unsigned char kLineEnd[] = {'\r', '\n'};

@@ -11,6 +11,8 @@
 // document stays as it was. A failed rename is not reported: both files stay.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 namespace kalv {
@@ -20,5 +22,8 @@ namespace kalv {
 std::string Koi8TemporaryPath(const std::string& path);
 
 bool ConvertFileToKoi8R(const std::string& path);
+// The same, telling converted(bytes read so far, size of the document) after each chunk.
+bool ConvertFileToKoi8R(const std::string& path,
+                        const std::function<void(std::uint64_t, std::uint64_t)>& converted);
 
 }  // namespace kalv

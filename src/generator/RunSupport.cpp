@@ -20,10 +20,18 @@ void ForEachGroup(const WriterContext& context, const std::function<void()>& vis
     for (groups.First(); !groups.Eof(); groups.Next()) visit();
 }
 
-void FinishDocument(HtmlDocument& document, const WriterContext& context) {
+void FinishDocument(HtmlDocument& document, const WriterContext& context,
+                    RunProgress* progress) {
     WritePageTail(document);
     document.Close();
-    if (context.Settings().koi8r) ConvertFileToKoi8R(document.path());
+    if (!context.Settings().koi8r) return;
+    if (progress == nullptr) {
+        ConvertFileToKoi8R(document.path());
+        return;
+    }
+    ConvertFileToKoi8R(document.path(), [progress](std::uint64_t converted, std::uint64_t size) {
+        progress->Converting(converted, size);
+    });
 }
 
 void WriteGroupContentsHeader(HtmlDocument& document, const WriterContext& context) {

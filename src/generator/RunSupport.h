@@ -9,6 +9,7 @@
 
 #include "generator/GeneratorSettings.h"
 #include "generator/HtmlDocument.h"
+#include "generator/RunProgress.h"
 #include "generator/WriterContext.h"
 
 namespace kalv::run_support {
@@ -22,8 +23,10 @@ void ForEachSubgroup(const WriterContext& context, const std::function<void(bool
 // Moves the groups table from its first record to its end (the subgroups follow).
 void ForEachGroup(const WriterContext& context, const std::function<void()>& visit);
 
-// WritePageTail, close, and the koi8-r conversion when that encoding is chosen now.
-void FinishDocument(HtmlDocument& document, const WriterContext& context);
+// WritePageTail, close, and the koi8-r conversion when that encoding is chosen now; progress,
+// when given, hears how far the conversion has come.
+void FinishDocument(HtmlDocument& document, const WriterContext& context,
+                    RunProgress* progress = nullptr);
 
 // The heading line of a group document's contents: code + ". " + name, in capitals.
 void WriteGroupContentsHeader(HtmlDocument& document, const WriterContext& context);

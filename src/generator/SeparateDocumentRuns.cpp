@@ -1,9 +1,11 @@
+#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "generator/ContentsWriter.h"
 #include "generator/DocumentRuns.h"
 #include "generator/PageWriter.h"
+#include "generator/RunProgress.h"
 #include "generator/RunSupport.h"
 #include "generator/SectionWriter.h"
 #include "util/CodePage.h"
@@ -22,9 +24,13 @@ constexpr std::string_view kToMainList =
 class SetRun {
 public:
     explicit SetRun(DocumentRunHost& host)
-        : host_(host), context_(host.Writer()), settings_(context_.Settings()) {}
+        : host_(host),
+          context_(host.Writer()),
+          settings_(context_.Settings()),
+          progress_(host.GetProgress(), true) {}
 
     const WriterContext& Context() const { return context_; }
+    RunProgress& Reporter() { return progress_; }
     bool SubgroupDocuments() const { return settings_.separate_subgroups; }
     const std::string& Directory() const { return settings_.document_directory; }
 
@@ -51,12 +57,14 @@ public:
     }
 
     void Finish(std::optional<HtmlDocument>& document) {
-        FinishDocument(*document, context_);
+        FinishDocument(*document, context_, &progress_);
         document.reset();
+        progress_.DocumentWritten();
     }
 
     // The common end: beep, the notice, the way back.
     void End(std::string_view ready, const std::string& main_path) {
+        progress_.Finish();
         Dialogs& dialogs = host_.GetDialogs();
         dialogs.Beep(BeepKind::Plain);
         dialogs.Message(MessageKind::Plain,
@@ -83,6 +91,7 @@ private:
     DocumentRunHost& host_;
     WriterContext context_;
     GeneratorSettings settings_;
+    RunProgress progress_;
 };
 
 // The sections of the current group's subgroups, each in its own document with option (2),
@@ -98,6 +107,7 @@ void WriteSetSections(SetRun& run, std::optional<HtmlDocument>& group_document,
         back_lines(target, run.BackTarget());
         target.Line({"<hr>"});
         if (run.SubgroupDocuments()) run.Finish(own);
+        run.Reporter().SectionWritten();
     });
 }
 
@@ -115,9 +125,11 @@ void RunSubgroupSeparate(DocumentRunHost& host) {
     SetRun run(host);
     const std::string main_path = run.SubgroupPath();
     run.Start(main_path);
+    run.Reporter().BeginSections(1, 1);
     std::optional<HtmlDocument> document;
     run.Open(document, main_path, true);
     WriteSubgroupSection(*document, run.Context());
+    run.Reporter().SectionWritten();
     run.Finish(document);
     run.End("Готово!"_w, main_path);
 }
@@ -127,6 +139,8 @@ void RunGroupSeparate(DocumentRunHost& host) {
     const WriterContext& context = run.Context();
     const std::string main_path = run.GroupPath();
     run.Start(main_path);
+    const std::uint64_t subgroups = context.subgroups.RowCount();
+    run.Reporter().BeginSections(subgroups, run.SubgroupDocuments() ? 1 + subgroups : 1);
     std::optional<HtmlDocument> group_document;
     run.Open(group_document, main_path, true);
     WriteGroupContents(*group_document, context);
@@ -147,16 +161,25 @@ void RunWholeListSeparate(DocumentRunHost& host) {
     const WriterContext& context = run.Context();
     const std::string main_path = run.Directory() + "price.htm";
     run.Start(main_path);
+    RunProgress& progress = run.Reporter();
+    progress.BeginContents(context.groups.RowCount());
     std::optional<HtmlDocument> main_document;
     run.Open(main_document, main_path, true);
     main_document->Line({kContentsHeader});
     main_document->Line({"<p>"});
     ForEachGroup(context, [&] {
-        ForEachSubgroup(context,
-                        [&](bool first) { WriteMainContentsEntry(*main_document, context, first); });
+        std::uint64_t subgroups = 0;
+        ForEachSubgroup(context, [&](bool first) {
+            WriteMainContentsEntry(*main_document, context, first);
+            ++subgroups;
+        });
+        progress.GroupListed(subgroups);
     });
     main_document->Line({"</p>"});
     main_document->Line({"<hr>"});
+    const std::uint64_t sections = progress.SubgroupsListed();
+    progress.BeginSections(sections, 1 + progress.GroupsListed() +
+                                         (run.SubgroupDocuments() ? sections : 0));
     run.Finish(main_document);
 
     ForEachGroup(context, [&] {

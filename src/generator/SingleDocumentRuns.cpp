@@ -1,8 +1,11 @@
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "generator/ContentsWriter.h"
 #include "generator/DocumentRuns.h"
 #include "generator/PageWriter.h"
+#include "generator/RunProgress.h"
 #include "generator/RunSupport.h"
 #include "generator/SectionWriter.h"
 #include "util/CodePage.h"
@@ -15,17 +18,19 @@ using namespace run_support;
 constexpr std::string_view kBackToList = "<p><a href=\"#listref\">Перейти к списку Групп-ПодГрупп</a></p>"_w;
 
 // Writes the sections of the current group's subgroups, each followed by the back link.
-void WriteGroupSections(HtmlDocument& document, const WriterContext& context) {
+void WriteGroupSections(HtmlDocument& document, const WriterContext& context,
+                        RunProgress& progress) {
     ForEachSubgroup(context, [&](bool) {
         WriteSubgroupSection(document, context);
         document.Line({kBackToList});
         document.Line({"<hr>"});
+        progress.SectionWritten();
     });
 }
 
 // The frame of every single-document run around its body.
 void RunSingleDocument(DocumentRunHost& host,
-                       void (*write_body)(HtmlDocument&, const WriterContext&)) {
+                       void (*write_body)(HtmlDocument&, const WriterContext&, RunProgress&)) {
     host.RememberPosition();
     FileDialogState& sd1 = host.SaveDialog();
     SetUpSaveDialog(sd1);
@@ -35,10 +40,12 @@ void RunSingleDocument(DocumentRunHost& host,
     host.SetCurrentDocumentName(path);
 
     const WriterContext context = host.Writer();
+    RunProgress progress(host.GetProgress(), false);
     HtmlDocument document(path);
     WritePageHead(document, context.Settings(), true);
-    write_body(document, context);
-    FinishDocument(document, context);
+    write_body(document, context, progress);
+    FinishDocument(document, context, &progress);
+    progress.Finish();
 
     Dialogs& dialogs = host.GetDialogs();
     dialogs.Beep(BeepKind::Plain);
@@ -46,28 +53,38 @@ void RunSingleDocument(DocumentRunHost& host,
     host.ReturnToRememberedPosition();
 }
 
-void SubgroupBody(HtmlDocument& document, const WriterContext& context) {
+void SubgroupBody(HtmlDocument& document, const WriterContext& context, RunProgress& progress) {
+    progress.BeginSections(1, std::nullopt);
     WriteSubgroupSection(document, context);
+    progress.SectionWritten();
 }
 
-void GroupBody(HtmlDocument& document, const WriterContext& context) {
+void GroupBody(HtmlDocument& document, const WriterContext& context, RunProgress& progress) {
+    progress.BeginSections(context.subgroups.RowCount(), std::nullopt);
     document.Line({kContentsHeader});
     document.Line({"<p>"});
     ForEachSubgroup(context, [&](bool first) { WriteContentsEntry(document, context, first); });
     document.Line({"</p>"});
     document.Line({"<hr>"});
-    WriteGroupSections(document, context);
+    WriteGroupSections(document, context, progress);
 }
 
-void WholeListBody(HtmlDocument& document, const WriterContext& context) {
+void WholeListBody(HtmlDocument& document, const WriterContext& context, RunProgress& progress) {
+    progress.BeginContents(context.groups.RowCount());
     document.Line({kContentsHeader});
     document.Line({"<p>"});
     ForEachGroup(context, [&] {
-        ForEachSubgroup(context, [&](bool first) { WriteContentsEntry(document, context, first); });
+        std::uint64_t subgroups = 0;
+        ForEachSubgroup(context, [&](bool first) {
+            WriteContentsEntry(document, context, first);
+            ++subgroups;
+        });
+        progress.GroupListed(subgroups);
     });
     document.Line({"</p>"});
     document.Line({"<hr>"});
-    ForEachGroup(context, [&] { WriteGroupSections(document, context); });
+    progress.BeginSections(progress.SubgroupsListed(), std::nullopt);
+    ForEachGroup(context, [&] { WriteGroupSections(document, context, progress); });
 }
 
 }  // namespace

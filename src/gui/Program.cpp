@@ -11,8 +11,10 @@
 #include "app/TForm1.h"
 #include "gui/AboutBox.h"
 #include "gui/MainWindow.h"
+#include "gui/ProgressDialog.h"
 #include "gui/QtDialogs.h"
 #include "platform/dialogs/ApplicationTitle.h"
+#include "platform/progress/ProgressAwareDialogs.h"
 #include "platform/starter/SystemProgramStarter.h"
 #include "util/CodePage.h"
 #include "util/NativePath.h"
@@ -58,9 +60,15 @@ int RunProgram(QApplication& app, const QString& lock_file) {
 
     SystemClock clock;
     SystemProgramStarter starter;
-    TForm1 form(FormPorts{dialogs, clock, RegionalSettings::FromSystemLocale(), &starter}, program_dir);
+    // Long work shows the progress dialog; every box of the form first hides it.
+    ProgressDialog progress;
+    ProgressAwareDialogs form_dialogs(dialogs, progress);
+    TForm1 form(FormPorts{form_dialogs, clock, RegionalSettings::FromSystemLocale(), &starter,
+                          nullptr, &progress},
+                program_dir);
     MainWindow window(form);
     dialogs.SetParent(&window);
+    progress.SetParent(&window);
     window.Create();
     AboutBox about(&window);
     window.SetAboutBox(&about);

@@ -1,5 +1,7 @@
 #include "import/TextImport.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "catalogue/EditMode.h"
@@ -8,6 +10,7 @@
 #include "import/ImportLine.h"
 #include "import/ImportText.h"
 #include "launch/DocumentViewing.h"
+#include "platform/progress/ProgressMeter.h"
 #include "util/CodePage.h"
 
 namespace kalv {
@@ -15,6 +18,9 @@ namespace kalv {
 namespace {
 
 constexpr int kTextFilesFilterEntry = 4;
+constexpr std::uint32_t kLinesPerLook = 256;  // lines between two looks at the clock
+
+constexpr std::string_view kProgressTitle = "Импорт из текстового файла"_w;
 
 enum class ImportMode { kAppend, kReplace };
 
@@ -88,8 +94,22 @@ void ReportIncorrectLine(Dialogs& dialogs, long long line_number) {
     dialogs.Message(MessageKind::Error, text);
 }
 
+// How far into text the reader has come after line, which views text: the bytes up to the
+// line's end; 0 if the line is not a view of text.
+std::uint64_t BytesRead(std::string_view text, std::string_view line) {
+    const std::less<const char*> before;
+    if (before(line.data(), text.data()) || before(text.data() + text.size(), line.data()))
+        return 0;
+    return static_cast<std::uint64_t>(line.data() - text.data()) + line.size();
+}
+
+std::string LinesDetail(long long lines) {
+    return std::string("Прочитано строк: "_w) + std::to_string(lines);
+}
+
 // Steps 9 and 10: every line of the file's text.
-void ImportLines(Catalogue& catalogue, ImportMode mode, std::string_view text) {
+void ImportLines(Catalogue& catalogue, ImportMode mode, std::string_view text,
+                 ProgressMeter& meter) {
     const ItemFields fields(catalogue.Table3);
     ImportRun run(catalogue.Table3);
     ImportLineReader reader(text);
@@ -97,6 +117,7 @@ void ImportLines(Catalogue& catalogue, ImportMode mode, std::string_view text) {
     while (!reader.AtEnd()) {
         ++line_number;
         const std::string_view line = reader.ReadLine();
+        if (meter.Due()) meter.Report(BytesRead(text, line), LinesDetail(line_number));
         if (ClassifyImportLine(line) != ImportLineKind::Item) continue;
         const auto item = ParseItemLine(line);
         if (!item) {
@@ -117,11 +138,12 @@ void ImportLines(Catalogue& catalogue, ImportMode mode, std::string_view text) {
             throw;
         }
     }
+    meter.Report(text.size(), LinesDetail(line_number));
 }
 
 }  // namespace
 
-void RunTextImport(Catalogue& catalogue, FileDialogState& od1) {
+void RunTextImport(Catalogue& catalogue, FileDialogState& od1, Progress* progress) {
     Dialogs& dialogs = catalogue.dialogs();
     catalogue.PostPendingEdits();
     if (RefuseWhileReadOnly(dialogs, catalogue.Table3)) return;
@@ -144,23 +166,40 @@ void RunTextImport(Catalogue& catalogue, FileDialogState& od1) {
     if (clear_answer != Answer::Yes && clear_answer != Answer::No) return;
 
     catalogue.LinkItems(true);
+    ProgressMeter meter(progress, kLinesPerLook);
     if (clear_answer == Answer::Yes) {
         dbase::Table& items = catalogue.Table3;
+        const std::uint64_t count = items.RowCount();
+        const auto detail = [count](std::uint64_t deleted) {
+            return std::string("Удалено записей: "_w) + std::to_string(deleted) +
+                   std::string(" из "_w) + std::to_string(count);
+        };
+        meter.Begin(kProgressTitle, count);
+        std::uint64_t deleted = 0;
         items.First();
-        while (!items.Eof()) items.Delete();
+        while (!items.Eof()) {
+            items.Delete();
+            ++deleted;
+            if (meter.Due()) meter.Report(deleted, detail(deleted));
+        }
+        meter.Report(deleted, detail(deleted));
     }
 
     const auto bytes = ReadImportFile(file_name);
     if (!bytes) {
+        meter.End();
         std::string text(R"(Не вижу файла : ")"_w);
         text += file_name;
         text += R"(" в упор !)"_w;
         dialogs.Message(MessageKind::Error, text);
         return;
     }
-    ImportLines(catalogue, mode, DecodeImportText(*bytes));
+    const std::string text = DecodeImportText(*bytes);
+    meter.Begin(kProgressTitle, text.size());
+    ImportLines(catalogue, mode, text, meter);
 
     catalogue.LinkItems(true);
+    meter.End();
     dialogs.Beep(BeepKind::Plain);
     dialogs.Message(MessageKind::Plain, "Готово !"_w);
 }

@@ -14,13 +14,18 @@
 // of the tables or a record rule while a line is stored throws out of here (the caller's guard
 // shows it): the lines stored before stay, that line's unposted record is cancelled, the rest
 // of the file is not read and "Готово !" is not shown.
+//
+// progress, when given, hears of the items deleted (of the subgroup's) and then of the lines
+// read (the measure: bytes of the text read); it is ended before "Готово !" and before the
+// box of a file that cannot be opened.
 #pragma once
 
 #include "catalogue/Catalogue.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/progress/Progress.h"
 
 namespace kalv {
 
-void RunTextImport(Catalogue& catalogue, FileDialogState& od1);
+void RunTextImport(Catalogue& catalogue, FileDialogState& od1, Progress* progress = nullptr);
 
 }  // namespace kalv
