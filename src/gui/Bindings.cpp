@@ -8,9 +8,10 @@
 namespace kalv::gui {
 
 void Bindings::Edit(QLineEdit* edit, std::string& field, Hook on_edit) {
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [&field, on_edit](const QString& text) {
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [this, &field, on_edit](const QString& text) {
         field = ToCp1251(text);
         if (on_edit) on_edit();
+        Changed();
     });
     refreshers_.push_back([edit, &field] {
         const QString text = FromCp1251(field);
@@ -22,9 +23,10 @@ void Bindings::Edit(QLineEdit* edit, std::string& field, Hook on_edit) {
 }
 
 void Bindings::Check(QCheckBox* box, bool& field, Hook on_edit) {
-    QObject::connect(box, &QCheckBox::clicked, box, [&field, on_edit](bool checked) {
+    QObject::connect(box, &QCheckBox::clicked, box, [this, &field, on_edit](bool checked) {
         field = checked;
         if (on_edit) on_edit();
+        Changed();
     });
     refreshers_.push_back([box, &field] {
         const QSignalBlocker block(box);
@@ -34,10 +36,11 @@ void Bindings::Check(QCheckBox* box, bool& field, Hook on_edit) {
 
 void Bindings::TriState(QCheckBox* box, CheckState& field) {
     box->setTristate(true);
-    QObject::connect(box, &QCheckBox::stateChanged, box, [&field](int state) {
+    QObject::connect(box, &QCheckBox::stateChanged, box, [this, &field](int state) {
         field = state == Qt::Checked ? CheckState::Checked
                 : state == Qt::PartiallyChecked ? CheckState::Grayed
                                                 : CheckState::Unchecked;
+        Changed();
     });
     refreshers_.push_back([box, &field] {
         const QSignalBlocker block(box);
@@ -48,8 +51,10 @@ void Bindings::TriState(QCheckBox* box, CheckState& field) {
 }
 
 void Bindings::Spin(QSpinBox* spin, std::string& field) {
-    QObject::connect(spin, &QSpinBox::textChanged, spin,
-                     [&field](const QString& text) { field = ToCp1251(text); });
+    QObject::connect(spin, &QSpinBox::textChanged, spin, [this, &field](const QString& text) {
+        field = ToCp1251(text);
+        Changed();
+    });
     refreshers_.push_back([spin, &field] {
         if (ToCp1251(spin->text()) == field) return;
         const QSignalBlocker block(spin);
@@ -58,7 +63,10 @@ void Bindings::Spin(QSpinBox* spin, std::string& field) {
 }
 
 void Bindings::List(QListWidget* list, int& field) {
-    QObject::connect(list, &QListWidget::currentRowChanged, list, [&field](int row) { field = row; });
+    QObject::connect(list, &QListWidget::currentRowChanged, list, [this, &field](int row) {
+        field = row;
+        Changed();
+    });
     refreshers_.push_back([list, &field] {
         const QSignalBlocker block(list);
         list->setCurrentRow(ColourSelection(field));
@@ -67,7 +75,10 @@ void Bindings::List(QListWidget* list, int& field) {
 }
 
 void Bindings::Combo(QComboBox* combo, int& field) {
-    QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [&field](int index) { field = index; });
+    QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [this, &field](int index) {
+        field = index;
+        Changed();
+    });
     refreshers_.push_back([combo, &field] {
         const QSignalBlocker block(combo);
         combo->setCurrentIndex(ColourSelection(field));
@@ -75,7 +86,10 @@ void Bindings::Combo(QComboBox* combo, int& field) {
 }
 
 void Bindings::Radio(QButtonGroup* group, int& field) {
-    QObject::connect(group, &QButtonGroup::idClicked, group, [&field](int id) { field = id; });
+    QObject::connect(group, &QButtonGroup::idClicked, group, [this, &field](int id) {
+        field = id;
+        Changed();
+    });
     refreshers_.push_back([group, &field] {
         const int selected = RadioGroupSelection(field);
         group->setExclusive(false);

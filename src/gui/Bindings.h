@@ -1,6 +1,8 @@
 // Two-way bindings between the settings pages' widgets and the fields of the form that hold
 // their state. A user's edit writes the field at once (and runs the control's handler, if
 // any, through on_edit); Refresh puts every field back into its widget without signals.
+// After every such write (and its on_edit) the changed hook runs, if one is set: what follows
+// the settings as they stand (the style preview) hears of each change at once.
 // Texts are windows-1251 (paths too).
 #pragma once
 
@@ -33,8 +35,16 @@ public:
     // Every widget from its field.
     void Refresh() const;
 
+    // Runs after a widget's edit has written its field.
+    void SetChanged(Hook changed) { changed_ = std::move(changed); }
+
 private:
+    void Changed() const {
+        if (changed_) changed_();
+    }
+
     std::vector<std::function<void()>> refreshers_;
+    Hook changed_;
 };
 
 }  // namespace kalv::gui
