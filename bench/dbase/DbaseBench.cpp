@@ -1,10 +1,12 @@
 // Benchmark of the table engine on an items table of 1,000,000 records in 10,000 subgroups.
 // Prints each figure with its target, and side by side the time python3-dbfread and `cat` need
 // to read the same file. Usage: dbase_bench DIR [records_per_subgroup=100] [subgroups=10000]
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -45,6 +47,33 @@ void GenerateInChild(const std::string& path, int subgroups, int per) {
     }
 }
 
+// cat of the file to /dev/null, started directly (no shell), from start to exit.
+double TimeCat(const std::string& path) {
+    const double start = Now();
+    if (const pid_t child = fork(); child == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0)
+            dup2(null, 1);
+        execl("/bin/cat", "cat", path.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    } else {
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            std::printf("  (cat failed on %s)\n", path.c_str());
+    }
+    return Now() - start;
+}
+
+double Best(const std::vector<double>& times) {
+    return *std::min_element(times.begin(), times.end());
+}
+
+double Median(std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 void Report(const char* what, double value, const char* unit, const char* target) {
     std::printf("%-52s %12.3f %-3s  (target %s)\n", what, value, unit, target);
 }
@@ -68,10 +97,6 @@ int main(int argc, char** argv) {
     std::printf("generated %d records in %d subgroups: %.1f MB table, %.1f MB memo, in %.2f s\n",
                 per * subgroups, subgroups, file_size / 1e6,
                 std::filesystem::file_size(dir + "LDEV.DBT") / 1e6, Now() - start);
-
-    const double cat_time = TimeCommand("cat '" + path + "' > /dev/null");
-    const double cat_time2 = TimeCommand("cat '" + path + "' > /dev/null");  // warm
-    const double cat_best = std::min(cat_time, cat_time2);
 
     Table t;
     t.SetDatabaseDirectory(dir);
@@ -132,7 +157,6 @@ int main(int argc, char** argv) {
     t.Open();
     std::size_t bytes = 0;
     std::size_t records = 0;
-    const double cat_now = std::min(cat_best, TimeCommand("cat '" + path + "' > /dev/null"));
     start = Now();
     for (t.First(); !t.Eof(); t.Next(), ++records)
         for (const auto& f : t.Fields())
@@ -140,19 +164,32 @@ int main(int argc, char** argv) {
                 bytes += t.GetText(f.name).size();
     const double read_by_name = Now() - start;
     Report("read every record, every non-memo field, GetText(name)", read_by_name, "s", "");
-    // The same through field numbers resolved once and texts read in place.
+    // The same through field numbers resolved once and texts read in place, and beside it cat
+    // of the same file to /dev/null: both read the file from the page cache (the open above
+    // has read it), both run kRounds times in turn, and the best and the median of each are
+    // compared, so that the machine's other work weighs on both alike.
     std::vector<int> text_fields;
     for (const auto& f : t.Fields())
         if (f.type != 'M')
             text_fields.push_back(t.FieldIndex(f.name));
     std::string scratch;
+    constexpr int kRounds = 7;
+    std::vector<double> ours;
+    std::vector<double> cats;
     std::size_t bytes_in_place = 0;
-    start = Now();
-    for (t.First(); !t.Eof(); t.Next())
-        for (const int field : text_fields) bytes_in_place += t.ReadText(field, scratch).size();
-    const double read_all = Now() - start;
+    for (int round = 0; round < kRounds; ++round) {
+        cats.push_back(TimeCat(path));
+        bytes_in_place = 0;
+        start = Now();
+        for (t.First(); !t.Eof(); t.Next())
+            for (const int field : text_fields) bytes_in_place += t.ReadText(field, scratch).size();
+        ours.push_back(Now() - start);
+    }
+    const double read_all = Best(ours);
+    const double cat_best = Best(cats);
     Report("read every record, every non-memo field, ReadText(index)", read_all, "s",
            ">= 20x faster than dbfread, < 2x cat");
+    std::printf("  (best of %d; median %.3f s)\n", kRounds, Median(ours));
     if (bytes_in_place != bytes)
         std::printf("  ReadText read %zu bytes, GetText %zu!\n", bytes_in_place, bytes);
     start = Now();
@@ -160,11 +197,13 @@ int main(int argc, char** argv) {
     for (t.First(); !t.Eof(); t.Next()) codes += static_cast<std::size_t>(t.GetInteger("CODE"));
     const double read_one = Now() - start;
     Report("read every record, one field (CODE as integer)", read_one, "s", "< 2x cat");
-    Report("cat of the same file", cat_now, "s", "");
+    Report("cat of the same file to /dev/null", cat_best, "s", "");
+    std::printf("  (best of %d; median %.3f s)\n", kRounds, Median(cats));
     std::printf(
-        "  ratio to cat: every field %.2fx (by name %.2fx), one field %.2fx (%zu records, %zu "
-        "bytes of text)\n",
-        read_all / cat_now, read_by_name / cat_now, read_one / cat_now, records, bytes);
+        "  ratio to cat: every field %.2fx (medians %.2fx; by name %.2fx), one field %.2fx "
+        "(%zu records, %zu bytes of text)\n",
+        read_all / cat_best, Median(ours) / Median(cats), read_by_name / cat_best,
+        read_one / cat_best, records, bytes);
     t.Close();
 
     // Pack with 10 % deleted.

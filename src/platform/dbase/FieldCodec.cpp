@@ -1,5 +1,6 @@
 #include "platform/dbase/FieldCodec.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -8,7 +9,6 @@
 #include "util/DateText.h"
 
 namespace kalv::dbase {
-
 
 std::optional<double> ParseStoredNumber(std::string_view raw, bool* bad) {
     if (bad != nullptr)
@@ -155,6 +155,151 @@ std::string_view NumberText(std::string_view raw, char decimal_separator, std::s
     scratch[point + 1] = decimal_separator;
     return scratch;
 }
+
+// NumberText into text (the text of a field of at most 32 bytes has at most 33).
+[[gnu::noinline]] static std::string_view GeneralNumberText(const char* field, std::size_t length,
+                                                            char decimal_separator, char* text) {
+    std::string scratch;
+    const std::string_view v =
+        NumberText(std::string_view(field, length), decimal_separator, scratch);
+    if (v.data() != scratch.data())
+        return v;
+    const std::size_t size = std::min(scratch.size(), kNumberTextSize);
+    std::memcpy(text, scratch.data(), size);
+    return {text, size};
+}
+
+#if defined(__SSE2__)
+namespace {
+
+// Bit i of the result: byte i of the 32 bytes at p equals c.
+struct Lanes32 {
+    explicit Lanes32(const char* p)
+        : low(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))),
+          high(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16))) {}
+    std::uint32_t Equal(char c) const {
+        const __m128i x = _mm_set1_epi8(c);
+        return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, x))) |
+               static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, x))) << 16;
+    }
+    // Bit i: byte i is 0 once the given bits are cleared.
+    std::uint32_t ZeroWithout(char bits) const {
+        const __m128i keep = _mm_set1_epi8(static_cast<char>(~bits));
+        const __m128i zero = _mm_setzero_si128();
+        return static_cast<std::uint32_t>(
+                   _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(low, keep), zero))) |
+               static_cast<std::uint32_t>(
+                   _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(high, keep), zero)))
+                   << 16;
+    }
+    __m128i low;
+    __m128i high;
+};
+
+std::string_view MappedFraction(const char* base, unsigned first, unsigned last,
+                                char decimal_separator, char* text);
+
+// Lanes [from, 32) and [0, to] as masks (from < 32, to < 32).
+std::uint32_t LanesFrom(unsigned from) {
+    return ~std::uint32_t{0} << from;
+}
+std::uint32_t LanesUpTo(unsigned to) {
+    return to >= 31 ? ~std::uint32_t{0} : (std::uint32_t{2} << to) - 1;
+}
+
+}  // namespace
+
+std::string_view MappedText(const char* field, std::size_t length) {
+    // 32 bytes at a time from the end: the last one that is neither a blank nor a NUL.
+    std::size_t n = length;
+    while (n > 0) {
+        const Lanes32 lanes(field + n - 32);
+        std::uint32_t kept = ~lanes.ZeroWithout(0x20);  // neither a blank nor a NUL
+        if (n < 32)
+            kept &= LanesFrom(static_cast<unsigned>(32 - n));
+        if (kept != 0)
+            return {field, n - static_cast<std::size_t>(std::countl_zero(kept))};
+        n = n < 32 ? 0 : n - 32;
+    }
+    return {field, 0};
+}
+
+std::string_view MappedNumberText(const char* field, std::size_t length, char decimal_separator,
+                                  char* text) {
+    if (length > 32)
+        return GeneralNumberText(field, length, decimal_separator, text);
+    // Lane i is byte field + length - 32 + i; the field is lanes [32 - length, 32).
+    const char* base = field + length - 32;
+    const Lanes32 lanes(base);
+    const std::uint32_t in_field = LanesFrom(static_cast<unsigned>(32 - length));
+    const std::uint32_t blanks = lanes.Equal(' ');
+    // The text: from the first non-blank to the last byte that is neither a blank nor a NUL
+    // (TrimBlanks); blanks and NULs are the bytes that are 0 without bit 5.
+    const std::uint32_t kept_right = in_field & ~lanes.ZeroWithout(0x20);
+    if (kept_right == 0)
+        return {};
+    const unsigned last = 31 - static_cast<unsigned>(std::countl_zero(kept_right));
+    const unsigned first =
+        static_cast<unsigned>(std::countr_zero(in_field & ~blanks & LanesUpTo(last)));
+    if (base[first] == '*')
+        return {};
+    if ((lanes.Equal('.') & LanesFrom(first) & LanesUpTo(last)) == 0)
+        return {base + first, last - first + 1};
+    return MappedFraction(base, first, last, decimal_separator, text);
+}
+
+namespace {
+
+// MappedNumberText of a text with a point, lanes [first, last] of the 32 bytes at base: apart
+// from the integers, so that they need no saved registers.
+[[gnu::noinline]] std::string_view MappedFraction(const char* base, unsigned first, unsigned last,
+                                                  char decimal_separator, char* text) {
+    const Lanes32 lanes(base);
+    const std::uint32_t in_text = LanesFrom(first) & LanesUpTo(last);
+    const std::uint32_t points = lanes.Equal('.');
+    // The text is changed in a copy of the lanes at text + 1 (lane i at text[1 + i]).
+    const unsigned point = static_cast<unsigned>(std::countr_zero(points & in_text));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(text + 1), lanes.low);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(text + 17), lanes.high);
+    if (((lanes.Equal('e') | lanes.Equal('E')) & in_text) != 0) {
+        text[1 + point] = decimal_separator;
+        return {text + 1 + first, last - first + 1};
+    }
+    // The trailing zeros of the fraction go, and the point when nothing is left after it.
+    const std::uint32_t zeros = lanes.Equal('0');
+    unsigned end =
+        32 - static_cast<unsigned>(std::countl_zero(in_text & LanesFrom(point) & ~zeros));
+    if (end == point + 1)
+        end = point;  // lanes [first, end) are the text now
+    const bool negative = end > first && base[first] == '-';
+    const unsigned digits = first + (negative ? 1 : 0);
+    if (digits >= end || (LanesFrom(digits) & LanesUpTo(end - 1) & ~(zeros | points)) == 0)
+        return "0";
+    const bool has_point = end > point;
+    if (base[digits] != '.') {
+        if (!has_point || decimal_separator == '.')
+            return {base + first, end - first};
+        text[1 + point] = decimal_separator;
+        return {text + 1 + first, end - first};
+    }
+    // ".5" and "-.5" read "0,5" and "-0,5": a "0" goes in front of the point.
+    text[1 + point] = decimal_separator;
+    text[point] = '0';
+    if (negative)
+        text[first] = '-';
+    return {text + first, end - first + 1};
+}
+
+}  // namespace
+#else
+std::string_view MappedText(const char* field, std::size_t length) {
+    return TrimBlanksRight(std::string_view(field, length));
+}
+std::string_view MappedNumberText(const char* field, std::size_t length, char decimal_separator,
+                                  char* text) {
+    return GeneralNumberText(field, length, decimal_separator, text);
+}
+#endif
 
 std::string NumberText(std::string_view raw, char decimal_separator) {
     std::string scratch;

@@ -212,6 +212,13 @@ void TableImpl::KeepTag() {
         TagCache::Keep(*source, std::move(tag_));
 }
 
+void TableImpl::LookUpCurrent() const {
+    cached_recno_ = tag_.Order().At(row_);
+    cached_record_ = dbf_->Record(cached_recno_);
+    cached_row_ = row_;
+    cached_version_ = tag_.Order().Version();
+}
+
 void TableImpl::RecomputeBounds() {
     if (has_range_) {
         begin_ = tag_.LowerBound(range_low_);
@@ -267,10 +274,23 @@ void TableImpl::Open() {
         cp866_ = dbf_->LanguageDriver() == 0x26 || dbf_->LanguageDriver() == 0x65;
         infos_.clear();
         field_index_.clear();
+        read_slots_.clear();
         for (const DbfField& f : dbf_->Fields()) {
             field_index_.emplace(f.name, static_cast<int>(infos_.size()));
             infos_.push_back({f.name, f.type, f.length, f.decimals});
+            ReadSlot slot;
+            slot.offset = static_cast<std::uint16_t>(f.offset);
+            slot.length = static_cast<std::uint16_t>(f.length);
+            if (f.type == 'C' && !cp866_)
+                slot.read = FastRead::kText;
+            else if (f.type == 'N' || f.type == 'F')
+                slot.read = FastRead::kNumber;
+            else if (f.type == 'D')
+                slot.read = FastRead::kDate;
+            read_slots_.push_back(slot);
         }
+        date_texts_.assign(read_slots_.size(), DateText{});
+        number_texts_.resize(read_slots_.size());
         LinkSwitches();
         key_field_ = -1;
         if (!index_name_.empty()) {
@@ -294,9 +314,11 @@ void TableImpl::Open() {
         infos_.clear();
         field_index_.clear();
         field_switches_.clear();
+        read_slots_.clear();
         tag_ = Tag();
         throw;
     }
+    ForgetCurrent();
     state_ = TableState::kBrowse;
     has_range_ = false;
     RecomputeBounds();
@@ -317,6 +339,8 @@ void TableImpl::Close() {
     infos_.clear();
     field_index_.clear();
     field_switches_.clear();
+    read_slots_.clear();
+    ForgetCurrent();
     tag_ = Tag();
     has_range_ = false;
     begin_ = end_ = row_ = 0;
@@ -421,6 +445,7 @@ const std::string& Table::IndexName() const {
 void Table::SetRegionalSettings(const RegionalSettings& settings) {
     impl_->settings_ = settings;
     impl_->last_date_valid_ = false;
+    for (DateText& d : impl_->date_texts_) d.valid = false;
 }
 
 void Table::SetFieldReadOnly(std::string_view field, bool read_only) {
@@ -501,7 +526,9 @@ void Table::Next() {
     if (t.row_ + 1 < t.end_) {
         ++t.row_;
         t.bof_ = t.eof_ = false;
-        // A walk reads records far apart in memory: ask early for the one a few rows ahead.
+        // A walk reads records far apart in memory (in record order too, the processor does
+        // not see a walk coming that reads a few bytes of each): ask early for the one a few
+        // rows ahead.
         if (t.row_ + 6 < t.end_) {
             const std::size_t length = t.dbf_->RecordLength();
             const char* ahead = t.dbf_->Record(t.tag_.Order().At(t.row_ + 6));
@@ -625,6 +652,7 @@ void Table::Post() {
     std::uint32_t recno;
     if (t.state_ == TableState::kInsert) {
         recno = t.dbf_->AppendRecord(record);
+        t.ForgetCurrent();  // the mapping may have grown elsewhere
         t.SetKeyFromRecord(recno, record.data());
         if (record[0] != '*') {
             t.tag_.Add(recno);

@@ -89,6 +89,22 @@ std::string_view TableImpl::DateView(std::string_view raw, std::string& scratch)
     return scratch;
 }
 
+[[gnu::noinline]] std::string_view TableImpl::FormatMappedDate(int field, const char* raw,
+                                                               std::string& scratch) const {
+    DateText& d = date_texts_[static_cast<std::size_t>(field)];
+    d.valid = false;
+    const std::string text = FormatShortDate(ParseStoredDate(std::string_view(raw, 8)), settings_);
+    if (text.size() > sizeof d.text) {
+        scratch = text;
+        return scratch;
+    }
+    std::memcpy(&d.raw, raw, sizeof d.raw);
+    std::memcpy(d.text, text.data(), text.size());
+    d.size = static_cast<std::uint8_t>(text.size());
+    d.valid = true;
+    return {d.text, d.size};
+}
+
 std::string_view TableImpl::TextView(const char* record, int index, bool use_pending,
                                      std::string& scratch) const {
     const DbfField& f = dbf_->Fields()[static_cast<std::size_t>(index)];
@@ -220,22 +236,50 @@ int Table::FieldIndex(std::string_view field) const {
     return impl_->FieldIndex(field);
 }
 
+// The walks read many fields of each record: the common fields of a stored record whose bytes
+// were looked up already go straight to their readers (texts that need no conversion, numbers,
+// dates), without a frame of their own here; everything else takes ReadTextGeneral.
 std::string_view Table::ReadText(int field, std::string& scratch) const {
     const TableImpl& t = *impl_;
-    t.CheckFieldIndex(field);
-    const char* record = t.CurrentRecord();
-    // The common fields without the general path: texts that need no conversion, numbers.
+    if (static_cast<std::size_t>(field) < t.read_slots_.size() &&  // empty while closed
+        t.state_ == TableState::kBrowse && t.HasCurrent() && t.CurrentLookedUp()) {
+        const ReadSlot slot = t.read_slots_[static_cast<std::size_t>(field)];
+        const char* raw = t.cached_record_ + slot.offset;
+        switch (slot.read) {
+            case FastRead::kText:
+                return MappedText(raw, slot.length);
+            case FastRead::kNumber:
+                return MappedNumberText(raw, slot.length, t.settings_.decimal_separator,
+                                        t.number_texts_[static_cast<std::size_t>(field)].text);
+            case FastRead::kDate:
+                return t.MappedDate(field, raw, scratch);
+            case FastRead::kGeneral:
+                break;
+        }
+    }
+    return t.ReadTextGeneral(field, scratch);
+}
+
+[[gnu::noinline]] std::string_view TableImpl::ReadTextGeneral(int field,
+                                                              std::string& scratch) const {
+    CheckFieldIndex(field);
+    if (state_ == TableState::kBrowse && HasCurrent() && !CurrentLookedUp()) {
+        LookUpCurrent();
+        if (read_slots_[static_cast<std::size_t>(field)].read != FastRead::kGeneral)
+            return self_.ReadText(field, scratch);
+    }
+    const char* record = CurrentRecord();
     if (record != nullptr) {
-        const DbfField& f = t.dbf_->Fields()[static_cast<std::size_t>(field)];
+        const DbfField& f = dbf_->Fields()[static_cast<std::size_t>(field)];
         const std::string_view raw(record + f.offset, static_cast<std::size_t>(f.length));
-        if (f.type == 'C' && !t.cp866_)
+        if (f.type == 'C' && !cp866_)
             return TrimBlanksRight(raw);
         if (f.type == 'N' || f.type == 'F')
-            return NumberText(raw, t.settings_.decimal_separator, scratch);
+            return NumberText(raw, settings_.decimal_separator, scratch);
         if (f.type == 'D')
-            return t.DateView(raw, scratch);
+            return DateView(raw, scratch);
     }
-    return t.TextView(record, field, true, scratch);
+    return TextView(record, field, true, scratch);
 }
 
 double Table::GetFloat(std::string_view field) const {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
@@ -17,12 +18,37 @@
 #include <vector>
 
 #include "platform/dbase/DbfFile.h"
+#include "platform/dbase/FieldCodec.h"
 #include "platform/dbase/MemoFile.h"
 #include "platform/dbase/Table.h"
 #include "platform/dbase/Tag.h"
 #include "platform/dbase/TagCache.h"
 
 namespace kalv::dbase {
+
+// How ReadText reads a field of a stored record without the general path (kGeneral: it
+// takes the general path): built at open for every field, kept together for the walks.
+enum class FastRead : std::uint8_t { kGeneral, kText, kNumber, kDate };
+struct alignas(8) ReadSlot {
+    std::uint16_t offset = 0;
+    std::uint16_t length = 0;
+    FastRead read = FastRead::kGeneral;
+};
+
+// The text ReadText last gave for a date field of a stored record (a view of it stays valid
+// until the field is read on another record).
+struct DateText {
+    std::uint64_t raw = 0;  // the stored bytes YYYYMMDD
+    bool valid = false;
+    std::uint8_t size = 0;
+    char text[22] = {};
+};
+
+// Where ReadText puts the text of a number field of a stored record when it differs from the
+// stored bytes (a view of it stays valid until the field is read on another record).
+struct NumberTextBuffer {
+    char text[kNumberTextSize];
+};
 
 struct FieldSwitches {
     bool read_only = false;
@@ -65,17 +91,25 @@ class TableImpl {
         eof_ = begin_ == end_;
     }
     bool HasCurrent() const { return begin_ < end_; }
-    // The record of row_; the last one looked up is kept while row_ and the order stay the same
-    // (the order's version changes with every change of it, tag replacements included).
+    // The record of row_ and its bytes in the mapping; the last ones looked up are kept while
+    // row_ and the order stay the same (the order's version changes with every change of it,
+    // tag replacements included) and the mapping has not moved (ForgetCurrent).
+    bool CurrentLookedUp() const {
+        return row_ == cached_row_ && tag_.Order().Version() == cached_version_;
+    }
     std::uint32_t CurrentRecno() const {
-        const RecordOrder& order = tag_.Order();
-        if (row_ != cached_row_ || order.Version() != cached_version_) {
-            cached_recno_ = order.At(row_);
-            cached_row_ = row_;
-            cached_version_ = order.Version();
-        }
+        if (!CurrentLookedUp())
+            LookUpCurrent();
         return cached_recno_;
     }
+    const char* StoredCurrentRecord() const {  // REQUIRES: HasCurrent()
+        if (!CurrentLookedUp())
+            LookUpCurrent();
+        return cached_record_;
+    }
+    void LookUpCurrent() const;  // REQUIRES: HasCurrent()
+    // After anything that may move the mapping (an append, opening, closing).
+    void ForgetCurrent() { cached_version_ = 0; }
 
     // TableFields.cpp
     int FieldIndex(std::string_view name) const;  // kFieldNotFound
@@ -91,14 +125,25 @@ class TableImpl {
             return buffer_.data();
         if (!HasCurrent())
             return nullptr;
-        return dbf_->Record(CurrentRecno());
+        return StoredCurrentRecord();
     }
+    std::string_view ReadTextGeneral(int field, std::string& scratch) const;
     std::string TextOf(const char* record, int field, bool use_pending) const;
     // The same text pointing into the record, a pending memo, a literal or scratch.
     std::string_view TextView(const char* record, int field, bool use_pending,
                               std::string& scratch) const;
     // The text of a D field's stored bytes in the short date format (into scratch).
     std::string_view DateView(std::string_view raw, std::string& scratch) const;
+    // The same for the date field at raw in a stored record, through date_texts_.
+    std::string_view MappedDate(int field, const char* raw, std::string& scratch) const {
+        std::uint64_t stored;
+        std::memcpy(&stored, raw, sizeof stored);
+        const DateText& d = date_texts_[static_cast<std::size_t>(field)];
+        if (d.valid && d.raw == stored)
+            return {d.text, d.size};
+        return FormatMappedDate(field, raw, scratch);
+    }
+    std::string_view FormatMappedDate(int field, const char* raw, std::string& scratch) const;
     double FloatOf(const char* record, int field) const;
     std::string StoredText(std::string_view raw) const;      // table code page -> 1251
     std::string TableText(std::string_view text) const;      // 1251 -> table code page
@@ -136,7 +181,10 @@ class TableImpl {
     bool cp866_ = false;
     std::vector<FieldInfo> infos_;
     std::unordered_map<std::string, int> field_index_;
-    std::vector<const FieldSwitches*> field_switches_;  // by field index, into switches_
+    std::vector<const FieldSwitches*> field_switches_;    // by field index, into switches_
+    std::vector<ReadSlot> read_slots_;                    // by field index; empty while closed
+    mutable std::vector<DateText> date_texts_;            // by field index (date fields only)
+    mutable std::vector<NumberTextBuffer> number_texts_;  // by field index (N and F fields)
     int key_field_ = -1;
     Tag tag_;
 
@@ -153,6 +201,7 @@ class TableImpl {
     mutable std::size_t cached_row_ = 0;
     mutable std::uint64_t cached_version_ = 0;  // versions start at 1
     mutable std::uint32_t cached_recno_ = 0;
+    mutable const char* cached_record_ = nullptr;
 
     // The text of the last date read (most records share few dates).
     mutable char last_date_raw_[8] = {};

@@ -1,7 +1,11 @@
-// The text reads of stored values (blank trimming, NumberText) against straightforward
-// versions of the same rules, on many random values of the shapes stored fields take.
+// The text reads of stored values (blank trimming, NumberText, and their readers of mapped
+// records) against straightforward versions of the same rules, on many random values of the
+// shapes stored fields take.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 #include <string_view>
@@ -56,7 +60,7 @@ TEST(FieldCodec, TrimsAndNumberTextsAgreeWithThePlainRulesOnRandomValues) {
     const std::string alphabet = std::string("  0123456789.-*eEx") + '\0';
     std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
     std::uniform_int_distribution<int> length_of(0, 40);
-    std::uniform_int_distribution<int> shape_of(0, 3);
+    std::uniform_int_distribution<int> shape_of(0, 4);
     std::string scratch;
     for (int n = 0; n < 300000; ++n) {
         const auto length = static_cast<std::size_t>(length_of(random));
@@ -78,6 +82,9 @@ TEST(FieldCodec, TrimsAndNumberTextsAgreeWithThePlainRulesOnRandomValues) {
                 raw = std::string(length > v.size() ? length - v.size() : 0, ' ') + v;
                 break;
             }
+            case 4:  // bytes of any value
+                for (std::size_t i = 0; i < length; ++i) raw += static_cast<char>(random() % 256);
+                break;
             default:  // text padded with blanks, sometimes NULs, a blank inside
                 raw = std::string(length / 2, 'a');
                 if (!raw.empty() && random() % 2 == 0)
@@ -91,12 +98,59 @@ TEST(FieldCodec, TrimsAndNumberTextsAgreeWithThePlainRulesOnRandomValues) {
         SCOPED_TRACE("[" + raw + "]");
         ASSERT_EQ(TrimBlanksRight(raw), PlainTrimRight(raw));
         ASSERT_EQ(TrimBlanks(raw), PlainTrim(raw));
+        // The readers of mapped records, on the value placed after bytes of any kind.
+        std::string record;
+        for (std::size_t i = 0; i < kMappedReadBehind + random() % 8; ++i)
+            record += alphabet[pick(random)];
+        const std::size_t at = record.size();
+        record += raw;
+        const char* field = record.data() + at;
+        const std::string_view text = MappedText(field, raw.size());
+        ASSERT_EQ(text, PlainTrimRight(raw));
+        ASSERT_EQ(text.data(), field);
+        char number_text[kNumberTextSize];
         for (const char separator : {',', '.'}) {
             const std::string expected = PlainNumberText(raw, separator);
             ASSERT_EQ(NumberText(raw, separator, scratch), expected);
             ASSERT_EQ(NumberText(raw, separator), expected);
+            if (!raw.empty() && raw.size() <= 32) {
+                ASSERT_EQ(MappedNumberText(field, raw.size(), separator, number_text), expected);
+            }
         }
     }
+}
+
+// A mapped field may be read behind its start but never past its end: fields that end at the
+// last byte before a page that cannot be read, of every length, read right (a read past them
+// would fault). Long texts are trimmed 32 bytes at a time.
+TEST(FieldCodec, MappedReadersStopAtTheFieldsEnd) {
+    const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    void* m = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(m, MAP_FAILED);
+    char* bytes = static_cast<char*>(m);
+    ASSERT_EQ(mprotect(bytes + page, page, PROT_NONE), 0);
+    char* end = bytes + page;
+    char number_text[kNumberTextSize];
+    for (std::size_t length = 1; length <= 254; ++length) {
+        SCOPED_TRACE(length);
+        std::memset(bytes, 'x', page);
+        char* field = end - length;
+        std::memset(field, ' ', length);
+        field[0] = 'a';
+        EXPECT_EQ(MappedText(field, length), "a");
+        field[length - 1] = 'z';
+        EXPECT_EQ(MappedText(field, length).size(), length);
+        if (length <= 32) {
+            std::memset(field, ' ', length);
+            field[length - 1] = '5';
+            EXPECT_EQ(MappedNumberText(field, length, ',', number_text), "5");
+            if (length >= 3) {
+                std::memcpy(field + length - 3, "2.5", 3);
+                EXPECT_EQ(MappedNumberText(field, length, ',', number_text), "2,5");
+            }
+        }
+    }
+    munmap(m, 2 * page);
 }
 
 }  // namespace

@@ -81,6 +81,45 @@ TEST(FieldIndexTest, ReadsByNumberGiveWhatReadsByNameGive) {
     EXPECT_EQ(t->ReadText(t->FieldIndex("NAME"), scratch), "");
 }
 
+// The texts ReadText gives for the fields of one record stay as they were while the other
+// fields are read (numbers with a point and dates included, each field its own scratch), and
+// follow the record after a move.
+TEST(FieldIndexTest, TextsOfOneRecordStayValidWhileItsOtherFieldsAreRead) {
+    TempDir dir;
+    CreateTable(dir.dir() + "V.DBF", {{{"P1", 'N', 20, 4},
+                                       {"D1", 'D', 8, 0},
+                                       {"P2", 'N', 12, 2},
+                                       {"D2", 'D', 8, 0},
+                                       {"NAME", 'C', 40, 0},
+                                       {"N", 'N', 10, 0}},
+                                      {}});
+    auto t = MakeTable(dir, "V.DBF");
+    t->Open();
+    const std::vector<std::vector<std::string>> rows = {
+        {"12,5", "01.02.2024", "-0,25", "31.12.1999", "first", "7"},
+        {"1000", "", "3,1", "29.02.2024", "", "-12"},
+        {"-0,5", "05.03.2024", "", "05.03.2024", "third one", ""}};
+    for (const auto& row : rows) {
+        t->Append();
+        for (std::size_t i = 0; i < row.size(); ++i) t->SetText(static_cast<int>(i), row[i]);
+        t->Post();
+    }
+    std::size_t r = 0;
+    for (t->First(); !t->Eof(); t->Next(), ++r) {
+        SCOPED_TRACE(r);
+        std::vector<std::string> scratches(rows[r].size());
+        std::vector<std::string_view> texts;
+        for (std::size_t i = 0; i < rows[r].size(); ++i)
+            texts.push_back(t->ReadText(static_cast<int>(i), scratches[i]));
+        for (std::size_t i = 0; i < rows[r].size(); ++i) EXPECT_EQ(texts[i], rows[r][i]) << i;
+        // Read again in the other order: the same texts, the earlier ones untouched.
+        for (std::size_t i = rows[r].size(); i-- > 0;)
+            EXPECT_EQ(t->ReadText(static_cast<int>(i), scratches[i]), rows[r][i]) << i;
+        for (std::size_t i = 0; i < rows[r].size(); ++i) EXPECT_EQ(texts[i], rows[r][i]) << i;
+    }
+    EXPECT_EQ(r, rows.size());
+}
+
 TEST(FieldIndexTest, ADosRussianTableIsConvertedOnReadsByNumber) {
     TempDir dir;
     CreateTable(dir.dir() + "D.DBF", ItemsDefinition());
@@ -188,11 +227,13 @@ TEST(FieldIndexTest, ReadsByNumberFollowEveryMoveAndChange) {
          45},
         {"first again", [&] { t->First(); }, 5},
         {"delete (the next takes the row)", [&] { t->Delete(); }, 15},
-        {"append, cancelled", [&] {
+        {"append, cancelled",
+         [&] {
              t->Append();
              t->SetInteger("CODE", 1);
              t->Cancel();
-         }, 15},
+         },
+         15},
         {"range", [&] { t->SetRange(30, 45); }, 30},
         {"last of the range", [&] { t->Last(); }, 45},
         {"empty range", [&] { t->SetRange(100, 200); }, -1},
