@@ -171,24 +171,33 @@ class Table {
     void MoveToRow(std::size_t row);                // clamped to the last row
     std::string GetTextAt(std::size_t row, std::string_view field) const;  // without moving
 
-    // --- A read-only scan (TableScan.cpp): every visible record of the table as it stands
-    // (this process's posts included; deleted records left out), in index order, the range
-    // ignored. The table does not move, post or notify; a pending edit is not seen. The visit
-    // reads its record by field number, with the texts and integers of ReadText and
-    // GetInteger, and must not change or move this table; a ScanRecord is valid during its
-    // visit only. An error of the visit ends the scan and reaches the caller (kNotOpen).
+    // --- A read-only scan (TableScan.cpp): the visible records of the table as it stands
+    // (this process's posts included; deleted records left out) in index order, the range
+    // ignored: rows [first, last) of that order (every row by default; row 0 is the first
+    // record in index order). The table does not move, post or notify; a pending edit is not
+    // seen. The visit reads its record by field number, with the texts and integers of
+    // ReadText and GetInteger, and must not change or move this table; a ScanRecord is valid
+    // during its visit only. An error of the visit ends the scan and reaches the caller
+    // (kNotOpen while closed). A row is the same record while OrderVersion() stays the same:
+    // it changes with every change of the order (a post, an insert, a delete), may change when
+    // the table is reopened, and is 0 while the table is closed.
     class ScanRecord {
       public:
+        std::size_t Row() const { return row_; }
         std::string_view ReadText(int field, std::string& scratch) const;
         std::int32_t GetInteger(int field) const;
 
       private:
         friend class Table;
-        ScanRecord(const TableImpl& table, const char* record) : table_(table), record_(record) {}
+        ScanRecord(const TableImpl& table, const char* record, std::size_t row)
+            : table_(table), record_(record), row_(row) {}
         const TableImpl& table_;
         const char* record_;
+        std::size_t row_;
     };
-    void ScanRecords(const std::function<void(const ScanRecord&)>& visit) const;
+    void ScanRecords(const std::function<void(const ScanRecord&)>& visit, std::size_t first = 0,
+                     std::size_t last = static_cast<std::size_t>(-1)) const;
+    std::uint64_t OrderVersion() const;
 
   private:
     friend class DataSource;

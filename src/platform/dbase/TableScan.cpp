@@ -1,5 +1,6 @@
 // The read-only scan of Table: every visible record in index order, read where it stands in the
 // mapped file, without touching the table's position, range or data sources.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -10,9 +11,21 @@ namespace kalv::dbase {
 
 std::string_view Table::ScanRecord::ReadText(int field, std::string& scratch) const {
     table_.CheckFieldIndex(field);
-    const DbfField& f = table_.dbf_->Fields()[static_cast<std::size_t>(field)];
-    if (f.type == 'C' && !table_.cp866_)  // most texts: no conversion, nothing to copy
-        return TrimBlanksRight({record_ + f.offset, static_cast<std::size_t>(f.length)});
+    // The common fields through the readers of mapped records, as ReadText reads them.
+    const ReadSlot slot = table_.read_slots_[static_cast<std::size_t>(field)];
+    const char* raw = record_ + slot.offset;
+    switch (slot.read) {
+        case FastRead::kText:
+            return MappedText(raw, slot.length);
+        case FastRead::kNumber:
+            if (scratch.size() < kNumberTextSize)
+                scratch.resize(kNumberTextSize);
+            return MappedNumberText(raw, slot.length, table_.settings_.decimal_separator,
+                                    scratch.data());
+        case FastRead::kDate:
+        case FastRead::kGeneral:
+            break;
+    }
     return table_.TextView(record_, field, false, scratch);
 }
 
@@ -22,9 +35,10 @@ std::int32_t Table::ScanRecord::GetInteger(int field) const {
     // everything else as GetInteger reads it.
     const DbfField& f = table_.dbf_->Fields()[static_cast<std::size_t>(field)];
     if (f.type == 'N' || f.type == 'F') {
-        const char* p = record_ + f.offset;
-        const char* const end = p + f.length;
-        while (p != end && *p == ' ') ++p;
+        const std::string_view digits_text =
+            TrimBlanks({record_ + f.offset, static_cast<std::size_t>(f.length)});
+        const char* p = digits_text.data();
+        const char* const end = p + digits_text.size();
         const bool negative = p != end && *p == '-';
         p += negative ? 1 : 0;
         std::int64_t v = 0;
@@ -43,23 +57,34 @@ std::int32_t Table::ScanRecord::GetInteger(int field) const {
     return static_cast<std::int32_t>(v);
 }
 
-void Table::ScanRecords(const std::function<void(const ScanRecord&)>& visit) const {
+void Table::ScanRecords(const std::function<void(const ScanRecord&)>& visit, std::size_t first,
+                        std::size_t last) const {
     const TableImpl& t = *impl_;
     t.RequireOpen();
     const RecordOrder& order = t.tag_.Order();
-    const std::size_t count = order.Size();
+    const std::size_t count = std::min(last, order.Size());
     const std::size_t length = t.dbf_->RecordLength();
-    // Records in index order may lie anywhere in the file: ask early for the one a few rows
-    // ahead, so that the walk does not wait on memory at every record.
+    // Records in index order may lie anywhere in the file: where the order leaves the file's
+    // order, ask early for the record a few rows ahead, so that the walk does not wait on
+    // memory at every record (a walk in the file's order is foreseen by the processor itself).
     constexpr std::size_t kAhead = 8;
-    for (std::size_t row = 0; row < count; ++row) {
+    for (std::size_t row = first; row < count; ++row) {
+        const std::uint32_t recno = order.At(row);
         if (row + kAhead < count) {
-            const char* ahead = t.dbf_->Record(order.At(row + kAhead));
-            for (std::size_t line = 0; line < length; line += 64) __builtin_prefetch(ahead + line);
+            const std::uint32_t ahead = order.At(row + kAhead);
+            if (ahead != recno + kAhead) {
+                const char* bytes = t.dbf_->Record(ahead);
+                for (std::size_t line = 0; line < length; line += 64)
+                    __builtin_prefetch(bytes + line);
+            }
         }
-        const ScanRecord record(t, t.dbf_->Record(order.At(row)));
+        const ScanRecord record(t, t.dbf_->Record(recno), row);
         visit(record);
     }
+}
+
+std::uint64_t Table::OrderVersion() const {
+    return IsOpen() ? impl_->tag_.Order().Version() : 0;
 }
 
 }  // namespace kalv::dbase

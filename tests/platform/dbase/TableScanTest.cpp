@@ -77,6 +77,42 @@ TEST_F(TableScanTest, EveryLiveRecordInIndexOrderWhateverTheRangeAndTheTableStay
     EXPECT_EQ(ScannedCodes(), (V{5, 9, 1, 7}));  // no tag: record order, the deleted one left out
 }
 
+TEST_F(TableScanTest, ARangeOfRowsIsVisitedWithItsRowsWhichStayWhileTheOrderDoes) {
+    AppendCodes(*table_, {40, 10, 30, 20});
+    std::vector<std::pair<std::size_t, int>> visited;
+    const int code = table_->FieldIndex("CODE");
+    const auto scan = [&](std::size_t first, std::size_t last) {
+        visited.clear();
+        table_->ScanRecords(
+            [&](const Table::ScanRecord& r) { visited.emplace_back(r.Row(), r.GetInteger(code)); },
+            first, last);
+        return visited;
+    };
+    using Rows = std::vector<std::pair<std::size_t, int>>;
+    EXPECT_EQ(scan(1, 3), (Rows{{1, 20}, {2, 30}}));
+    EXPECT_EQ(scan(3, 99), (Rows{{3, 40}}));
+    EXPECT_EQ(scan(4, 5), Rows{});
+    EXPECT_EQ(scan(2, 1), Rows{});
+
+    const std::uint64_t version = table_->OrderVersion();
+    EXPECT_NE(version, 0u);
+    table_->FindKey(30);  // moves and a range change nothing of the order
+    table_->SetRange(10, 20);
+    table_->Edit();
+    table_->SetText("NAME", "not posted");
+    EXPECT_EQ(table_->OrderVersion(), version);
+    table_->Cancel();
+    AppendCodes(*table_, {25});  // a new record moves the rows after it
+    EXPECT_NE(table_->OrderVersion(), version);
+    EXPECT_EQ(scan(2, 3), (Rows{{2, 25}}));
+    const std::uint64_t appended = table_->OrderVersion();
+    table_->FindKey(25);
+    table_->Delete();
+    EXPECT_NE(table_->OrderVersion(), appended);
+    table_->Close();
+    EXPECT_EQ(table_->OrderVersion(), 0u);
+}
+
 TEST_F(TableScanTest, ThePostsOfThisTableAreSeenAndAPendingEditIsNot) {
     AppendCodes(*table_, {2, 1});
     table_->Close();
