@@ -14,10 +14,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "catalogue/AddCommands.h"
 #include "catalogue/Catalogue.h"
+#include "catalogue/CatalogueSearch.h"
 #include "launch/DocumentViewing.h"
 #include "app/Marquee.h"
 #include "platform/dialogs/Dialogs.h"
@@ -176,6 +178,15 @@ public:
     void N15Click();  // Печать / по заданной Группе
     void N16Click();  // Печать / по заданной ПодГруппе
     void N24Click();  // Печать / Предварительный просмотр (the check mark is Settings.N24)
+
+    // --- Find in the catalogue (Form1Find.cpp) ---
+    std::string FindText;  // what the Find dialog looks for, kept between its openings
+    // The view's Find dialog: the match the user chose, none when the dialog was closed.
+    std::function<std::optional<CataloguePosition>()> ShowFindDialog;
+    void NFindClick();  // Список / Найти... (Ctrl+F): the dialog, then the chosen match current
+    // The search of the dialog, in the guard, into matches (their memory is used again): false
+    // (and no matches) when it failed.
+    bool FindInCatalogue(std::string_view query, CatalogueMatches& matches);
 
     // The tables' events and the data sources' data changes come through here, inside the
     // guard, when the view or the console starts them (a grid move, a navigator delete).
