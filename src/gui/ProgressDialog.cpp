@@ -47,6 +47,8 @@ void ProgressDialog::Make() {
     dialog_ = dialog;
 }
 
+QDialog* ProgressDialog::Dialog() const { return dialog_.data(); }
+
 bool ProgressDialog::Visible() const { return dialog_ && dialog_->isVisible(); }
 
 void ProgressDialog::Begin(std::string_view title, std::optional<std::uint64_t> total) {

@@ -50,7 +50,7 @@ public:
 
     // The dialog (objectName "ProgressDialog", with "ProgressDetail" and "ProgressBar"), once
     // made at its first showing; null before.
-    QDialog* Dialog() const { return dialog_; }
+    QDialog* Dialog() const;
     bool Visible() const;
 
 private:
