@@ -1,27 +1,17 @@
 #include "import/ImportLine.h"
 
-#include "import/FieldSplit.h"
+#include "import/CharSet.h"
 #include "import/NumberForms.h"
 #include "util/StringCapacity.h"
-#include "util/TextUtils.h"
 
 namespace kalv {
 
 namespace {
 
-// Field n (n >= 1) of a line prepared by FieldsOf; false when it is not found (GetNthField of
-// the trimmed, non-empty line).
-bool Field(std::string_view fields, std::uint8_t n, std::string& value) {
-    std::int16_t result_code = kNothingLeft;
-    NthFieldOf(ImportSeparators, fields, n, value, result_code);
-    return result_code == kFieldFound;
-}
-
-// The same, cut to width bytes.
-bool TextField(std::string_view fields, std::uint8_t n, std::size_t width, std::string& value) {
-    if (!Field(fields, n, value)) return false;
-    CutToCapacity(value, width);
-    return true;
+std::string_view TrimmedBlanks(std::string_view s) {
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    return s;
 }
 
 }  // namespace
@@ -32,25 +22,32 @@ ImportLineKind ClassifyImportLine(std::string_view line) {
     return ImportLineKind::Item;
 }
 
+// GetNthField for fields 1 to 5 in one pass: the line capped and trimmed (nothing left: no
+// field), the separators cut from both ends and trimmed again (FieldsOf), then the first five
+// runs of bytes outside the separators, each trimmed.
 std::optional<ImportItem> ParseItemLine(std::string_view line) {
-    std::string w = Capped(line);
-    TrimBlanks(w);
-    if (w.empty()) return std::nullopt;
-    // Every field is taken from the line as GetNthField would see it, prepared once.
-    w = FieldsOf(ImportSeparators, w);
-    ImportItem item;
-    std::string field;
-    if (!Field(w, 1, field)) return std::nullopt;
-    const auto code = ParseWholeNumber(field);
+    std::string_view w = TrimmedBlanks(line.substr(0, kStringCapacity));
+    while (!w.empty() && ImportSeparators.Contains(w.back())) w.remove_suffix(1);
+    while (!w.empty() && ImportSeparators.Contains(w.front())) w.remove_prefix(1);
+    w = TrimmedBlanks(w);
+    std::string_view fields[5];
+    std::size_t found = 0;
+    for (std::size_t i = 0; found < 5 && i < w.size(); ++i) {
+        const std::size_t start = i;
+        while (i < w.size() && !ImportSeparators.Contains(w[i])) ++i;
+        if (i > start) fields[found++] = TrimmedBlanks(w.substr(start, i - start));
+    }
+    if (found < 5) return std::nullopt;
+    const auto code = ParseWholeNumber(fields[0]);
     if (!code) return std::nullopt;
-    item.code = *code;
-    if (!TextField(w, 2, kImportNameWidth, item.name)) return std::nullopt;
-    if (!Field(w, 3, field)) return std::nullopt;
-    const auto price = ParseDecimalNumber(field);
+    const auto price = ParseDecimalNumber(fields[2]);
     if (!price) return std::nullopt;
+    ImportItem item;
+    item.code = *code;
+    item.name.assign(fields[1].substr(0, kImportNameWidth));
     item.price = *price;
-    if (!TextField(w, 4, kImportUnitWidth, item.unit)) return std::nullopt;
-    if (!TextField(w, 5, kImportNoteWidth, item.note)) return std::nullopt;
+    item.unit.assign(fields[3].substr(0, kImportUnitWidth));
+    item.note.assign(fields[4].substr(0, kImportNoteWidth));
     return item;
 }
 

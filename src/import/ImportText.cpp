@@ -1,6 +1,8 @@
 #include "import/ImportText.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "util/CodePage.h"
 
@@ -12,8 +14,15 @@ constexpr char kCtrlZ = 26;
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 bool HasNonAscii(std::string_view bytes) {
-    return std::any_of(bytes.begin(), bytes.end(),
-                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {  // eight bytes at a time: any top bit set
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        if ((word & 0x8080808080808080ull) != 0) return true;
+    }
+    for (; i < bytes.size(); ++i)
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80) return true;
+    return false;
 }
 
 }  // namespace
@@ -27,8 +36,8 @@ std::string DecodeImportText(std::string_view file_bytes) {
 
 std::string_view ImportLineReader::ReadLine() {
     const std::size_t start = pos_;
-    std::size_t end = text_.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) end = text_.size();
+    std::size_t end = start;
+    while (end < text_.size() && text_[end] != '\r' && text_[end] != '\n') ++end;
     pos_ = end;
     if (pos_ < text_.size()) {
         if (text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n') ++pos_;

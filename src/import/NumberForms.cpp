@@ -1,5 +1,6 @@
 #include "import/NumberForms.h"
 
+#include <charconv>
 #include <clocale>
 #include <cstdlib>
 #include <string>
@@ -64,18 +65,18 @@ std::optional<std::int32_t> ParseWholeNumber(std::string_view text) {
 }
 
 std::optional<double> ParseDecimalNumber(std::string_view text) {
-    // The mantissa is checked here and handed to strtod_l in its plain form; the power of ten is
-    // the whole-number form and is added to the exponent.
+    // The mantissa is checked here and handed to the converter in its plain form; the power of
+    // ten is the whole-number form and is added to the exponent.
     std::size_t i = 0;
-    std::string plain;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) plain += text[i++];
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
     std::size_t digits = 0;
-    while (i < text.size() && IsDigit(text[i])) plain += text[i++], ++digits;
+    while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
     if (i < text.size() && text[i] == '.') {
-        plain += text[i++];
-        while (i < text.size() && IsDigit(text[i])) plain += text[i++], ++digits;
+        ++i;
+        while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
     }
     if (digits == 0) return std::nullopt;
+    const std::string_view mantissa = text.substr(0, i);
     std::int64_t power = 0;
     if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
         const auto exponent = ParseWholeNumber(text.substr(i + 1));
@@ -83,7 +84,15 @@ std::optional<double> ParseDecimalNumber(std::string_view text) {
         power = *exponent;
     } else if (i != text.size()) {
         return std::nullopt;
+    } else {
+        // Most prices have no power of ten: the text itself, without a "+", converted exactly
+        // (the nearest double, as strtod gives it); anything out of range goes the long way.
+        const std::string_view plain = mantissa.front() == '+' ? mantissa.substr(1) : mantissa;
+        double value = 0;
+        const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+        if (error == std::errc() && end == plain.data() + plain.size()) return value;
     }
+    std::string plain(mantissa);
     plain += 'e';
     plain += std::to_string(power);
     return strtod_l(plain.c_str(), nullptr, CLocale());

@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
 #include <string>
 
+#include "import/CharSet.h"
+#include "import/FieldSplit.h"
+#include "import/NumberForms.h"
 #include "util/CodePage.h"
+#include "util/StringCapacity.h"
+#include "util/TextUtils.h"
 
 namespace kalv {
 namespace {
@@ -70,6 +77,59 @@ TEST(ParseItemLine, IncorrectLines) {
         "|||||",
     };
     for (const auto& line : cases) EXPECT_FALSE(ParseItemLine(line).has_value()) << line;
+}
+
+// The item of a line by the routines themselves: the line trimmed, then GetNthField for each of
+// the five fields, the numbers parsed and the texts cut to their widths.
+std::optional<ImportItem> ItemByTheRoutines(std::string_view line) {
+    std::string w = Capped(line);
+    TrimBlanks(w);
+    if (w.empty()) return std::nullopt;
+    std::string fields[5];
+    for (std::uint8_t n = 1; n <= 5; ++n)
+        if (!GetNthField(ImportSeparators, w, n, fields[n - 1])) return std::nullopt;
+    const auto code = ParseWholeNumber(fields[0]);
+    const auto price = ParseDecimalNumber(fields[2]);
+    if (!code || !price) return std::nullopt;
+    CutToCapacity(fields[1], kImportNameWidth);
+    CutToCapacity(fields[3], kImportUnitWidth);
+    CutToCapacity(fields[4], kImportNoteWidth);
+    return ImportItem{*code, fields[1], *price, fields[3], fields[4]};
+}
+
+TEST(ParseItemLine, AgreesWithTheFieldRoutinesOnRandomLines) {
+    std::mt19937 random(5);
+    const std::string alphabet = std::string("||||    \t0123456789.-+$ABFabfex,*") + "\xC0\xFF";
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    std::uniform_int_distribution<int> length_of(0, 300);
+    int correct = 0;
+    for (int n = 0; n < 60000; ++n) {
+        std::string line;
+        if (random() % 2 == 0) {
+            const int length = length_of(random);
+            for (int i = 0; i < length; ++i) line += alphabet[pick(random)];
+        } else {  // five fields of plausible shapes, separated by runs of bars and blanks
+            const std::string parts[] = {std::to_string(static_cast<int>(random() % 2000) - 100),
+                                         std::string(random() % 80, 'n'),
+                                         std::to_string(random() % 1000) + "." +
+                                             std::to_string(random() % 100),
+                                         std::string(random() % 12, 'u'),
+                                         std::string(random() % 80, 'p')};
+            for (const std::string& part : parts) {
+                line += std::string(random() % 3, ' ') + part + std::string(random() % 3, ' ');
+                line += std::string(1 + random() % 2, '|');
+            }
+            if (random() % 3 == 0) line.pop_back();
+        }
+        const auto expected = ItemByTheRoutines(line);
+        const auto item = ParseItemLine(line);
+        ASSERT_EQ(item.has_value(), expected.has_value()) << line;
+        if (expected) {
+            ASSERT_EQ(*item, *expected) << line;
+            ++correct;
+        }
+    }
+    EXPECT_GT(correct, 10000);
 }
 
 }  // namespace

@@ -218,6 +218,19 @@ std::unique_ptr<DbfFile> DbfFile::Open(const std::string& path, bool read_only, 
             throw EngineError(ErrorCode::kTableLocked, path);
         throw EngineError(ErrorCode::kCannotOpenFile, path, OsErrorText(e));
     }
+    // Open while this is held: a closing handle that cuts the file waits for no one, and one
+    // that is cutting is waited for (briefly) here, before the size is taken.
+    struct flock open_lock {};
+    open_lock.l_type = F_RDLCK;
+    open_lock.l_whence = SEEK_SET;
+    open_lock.l_start = kOpenLockOffset;
+    open_lock.l_len = 1;
+    int locked = 0;
+    while ((locked = ::fcntl(f->fd_, F_OFD_SETLKW, &open_lock)) != 0 && errno == EINTR) {
+    }
+    f->open_locked_ = locked == 0;
+    if (::fstat(f->fd_, &st) != 0)
+        throw EngineError(ErrorCode::kCannotOpenFile, path, OsErrorText(errno));
     const auto size = static_cast<std::uint64_t>(st.st_size);
     std::string head(std::min<std::uint64_t>(size, 65535), '\0');
     ReadAll(f->fd_, 0, head.data(), head.size(), path);
@@ -225,25 +238,66 @@ std::unique_ptr<DbfFile> DbfFile::Open(const std::string& path, bool read_only, 
     f->header_length_ = GetU16(reinterpret_cast<const std::uint8_t*>(head.data()) + 8);
     f->record_length_ = GetU16(reinterpret_cast<const std::uint8_t*>(head.data()) + 10);
     f->header_.assign(head.begin(), head.begin() + static_cast<std::ptrdiff_t>(f->header_length_));
-    f->EnsureMapped(f->header_length_ +
-                    static_cast<std::size_t>(f->record_count_) * f->record_length_);
-    if (!read_only) {
-        // The record count is updated through a writable mapping of the header's first page;
-        // without one it is written like everything else.
-        void* m = ::mmap(nullptr, kHeaderMapSize, PROT_READ | PROT_WRITE, MAP_SHARED, f->fd_, 0);
-        if (m != MAP_FAILED)
-            f->header_map_ = static_cast<char*>(m);
+    f->file_size_ = size;
+    // A writable open stores into its mapping; where the system refuses that, it writes.
+    f->writable_map_ = !read_only;
+    try {
+        f->EnsureMapped(f->header_length_ +
+                        static_cast<std::size_t>(f->record_count_) * f->record_length_);
+    } catch (const EngineError&) {
+        if (read_only)
+            throw;
+        f->writable_map_ = false;
+        f->EnsureMapped(f->header_length_ +
+                        static_cast<std::size_t>(f->record_count_) * f->record_length_);
     }
+    f->grow_ahead_ = f->writable_map_ && f->open_locked_;
     return f;
 }
 
 DbfFile::~DbfFile() {
+    CutGrownTail();
     if (map_ != nullptr)
         ::munmap(map_, map_capacity_);
-    if (header_map_ != nullptr)
-        ::munmap(header_map_, kHeaderMapSize);
     if (fd_ >= 0)
-        ::close(fd_);  // drops the lock
+        ::close(fd_);  // drops the locks
+}
+
+void DbfFile::CutGrownTail() noexcept {
+    if (!grow_ahead_ || fd_ < 0)
+        return;
+    // The last handle anywhere: its read lock becomes a write lock (until the file is closed).
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = kOpenLockOffset;
+    lock.l_len = 1;
+    if (::fcntl(fd_, F_OFD_SETLK, &lock) != 0)
+        return;
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0)
+        return;
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    const std::uint64_t complete =
+        (size - std::min<std::uint64_t>(size, header_length_)) / record_length_;
+    std::uint8_t on_disk[4];
+    std::memcpy(on_disk, map_ + 4, 4);
+    const std::uint64_t end =
+        header_length_ + std::min<std::uint64_t>(GetU32(on_disk), complete) * record_length_ + 1;
+    if (size <= end || size > map_capacity_)
+        return;
+    // Only zeros go: the last bytes that are not zero stay, whatever wrote them.
+    std::uint64_t keep = size;
+    while (keep >= end + 8) {
+        std::uint64_t word;
+        std::memcpy(&word, map_ + keep - 8, 8);
+        if (word != 0)
+            break;
+        keep -= 8;
+    }
+    while (keep > end && map_[keep - 1] == 0) --keep;
+    if (keep < size && ::ftruncate(fd_, static_cast<off_t>(keep)) == 0)
+        file_size_ = keep;
 }
 
 std::optional<DbfFile::Identity> DbfFile::CurrentIdentity() const {
@@ -260,7 +314,8 @@ void DbfFile::EnsureMapped(std::size_t size) {
     const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
     std::size_t capacity = size + std::max<std::size_t>(size, std::size_t{64} << 20);
     capacity = (capacity + page - 1) / page * page;
-    void* m = ::mmap(nullptr, capacity, PROT_READ, MAP_SHARED, fd_, 0);
+    void* m = ::mmap(nullptr, capacity, writable_map_ ? PROT_READ | PROT_WRITE : PROT_READ,
+                     MAP_SHARED, fd_, 0);
     if (m == MAP_FAILED)
         throw EngineError(ErrorCode::kCannotOpenFile, path_, OsErrorText(errno));
     if (map_ != nullptr)
@@ -363,6 +418,54 @@ void DbfFile::MarkDeleted(std::uint32_t recno) {
     WriteAt(header_length_ + static_cast<std::uint64_t>(recno) * record_length_, "*");
 }
 
+bool DbfFile::Reserve(std::uint64_t end) {
+    if (end <= file_size_)
+        return true;
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0)
+        throw EngineError(ErrorCode::kReadFailed, path_, OsErrorText(errno));
+    file_size_ = std::max<std::uint64_t>(file_size_, static_cast<std::uint64_t>(st.st_size));
+    if (end > file_size_) {
+        // A sixteenth of the records ahead, at least 64 KiB and at most 1 MiB, with their blocks
+        // (the file reads zeros there); on a full disk only what this append needs.
+        const std::uint64_t data = file_size_ - std::min<std::uint64_t>(file_size_, header_length_);
+        const std::uint64_t page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+        std::uint64_t target = end + std::clamp<std::uint64_t>(data / 16, 64 << 10, 1 << 20);
+        target = (target + page - 1) / page * page;
+        if (::fallocate(fd_, 0, static_cast<off_t>(file_size_),
+                        static_cast<off_t>(target - file_size_)) != 0) {
+            const int e = errno;
+            if (e == EOPNOTSUPP || e == ENOSYS)
+                return false;
+            if (::fstat(fd_, &st) == 0)
+                file_size_ =
+                    std::max<std::uint64_t>(file_size_, static_cast<std::uint64_t>(st.st_size));
+            target = end;
+            if (end > file_size_ && ::fallocate(fd_, 0, static_cast<off_t>(file_size_),
+                                                static_cast<off_t>(end - file_size_)) != 0)
+                throw EngineError(ErrorCode::kWriteFailed, path_, OsErrorText(errno));
+        }
+        file_size_ = std::max(file_size_, target);
+    }
+    EnsureMapped(file_size_);
+    return true;
+}
+
+void DbfFile::StoreCount(std::uint32_t count) {
+    std::uint8_t bytes[4];
+    PutU32(bytes, count);
+    if (writable_map_) {
+        // One aligned store into the shared page of the header, after the record is in the
+        // file: no system call, and no moment at which the count is half written.
+        std::uint32_t value;
+        std::memcpy(&value, bytes, 4);
+        __atomic_store_n(reinterpret_cast<std::uint32_t*>(map_ + 4), value, __ATOMIC_SEQ_CST);
+    } else {
+        WriteAt(4, std::string_view(reinterpret_cast<const char*>(bytes), 4));
+    }
+    std::memcpy(header_.data() + 4, bytes, 4);
+}
+
 std::uint32_t DbfFile::AppendRecord(std::string_view bytes) {
     BeforeFirstChange();
     if (record_count_ == 0xFFFFFFFFu)
@@ -381,26 +484,31 @@ std::uint32_t DbfFile::AppendRecord(std::string_view bytes) {
             (static_cast<std::uint64_t>(st.st_size) - header_length_) / record_length_;
         record_count_ = static_cast<std::uint32_t>(std::max<std::uint64_t>(
             record_count_, std::min<std::uint64_t>(GetU32(on_disk), complete)));
+        // A header that counted records the file did not hold is put right before anything is
+        // grown ahead: records past the count are never taken for real ones.
+        if (GetU32(on_disk) > record_count_)
+            StoreCount(record_count_);
     }
     const std::uint64_t at =
         header_length_ + static_cast<std::uint64_t>(record_count_) * record_length_;
-    append_buffer_.assign(bytes);
-    append_buffer_ += '\x1A';
-    WriteAt(at, append_buffer_);
-    // Only now does the record count: a kill before this line leaves the old table.
-    std::uint8_t count[4];
-    PutU32(count, record_count_ + 1);
-    if (header_map_ != nullptr) {
-        // One aligned store into the shared page of the header, after the record is in the
-        // file: no system call, and no moment at which the count is half written.
-        std::uint32_t value;
-        std::memcpy(&value, count, 4);
-        __atomic_store_n(reinterpret_cast<std::uint32_t*>(header_map_ + 4), value,
-                         __ATOMIC_SEQ_CST);
+    const std::uint64_t end = at + record_length_ + 1;
+    if (grow_ahead_ && !Reserve(end))
+        grow_ahead_ = false;  // this file system allocates no blocks ahead: written as before
+    if (grow_ahead_) {
+        // The fields and the new end mark behind the old end mark, then the record's first
+        // byte over the old one: a reader that stops at the end mark never sees half a record.
+        char* slot = map_ + at;
+        std::memcpy(slot + 1, bytes.data() + 1, record_length_ - 1);
+        slot[record_length_] = '\x1A';
+        __atomic_store_n(slot, bytes[0], __ATOMIC_RELEASE);
     } else {
-        WriteAt(4, std::string_view(reinterpret_cast<const char*>(count), 4));
+        append_buffer_.assign(bytes);
+        append_buffer_ += '\x1A';
+        WriteAt(at, append_buffer_);
+        file_size_ = std::max(file_size_, end);
     }
-    std::memcpy(header_.data() + 4, count, 4);
+    // Only now does the record count: a kill before this line leaves the old table.
+    StoreCount(record_count_ + 1);
     EnsureMapped(at + record_length_);
     return record_count_++;
 }

@@ -1,13 +1,18 @@
-// One open dBASE table file (internal to the engine): its parsed header and fields, a read-only
-// shared mapping of its records, a shared or exclusive lock (flock, so that other processes and
-// other handles of this process respect it), and the few writes the engine makes.
+// One open dBASE table file (internal to the engine): its parsed header and fields, a shared
+// mapping of its records, a shared or exclusive lock (flock, so that other processes and other
+// handles of this process respect it), and the few writes the engine makes.
 //
 // Invariants: RecordCount() counts only complete records and never more than the header says
-// (records past the header count are an append that had not finished). Every write goes through
-// pwrite, except the header's record count, which a writable open stores through a shared
-// mapping of the header (the same page cache), so the mapping always shows the file. An append
-// writes the record and the end marker first and the record count last, so a kill at any
-// moment leaves a valid table.
+// (records past the header count are an append that had not finished). The mapping always
+// shows the file (it is the page cache). A writable open appends through its mapping: the
+// file is grown ahead in chunks (blocks allocated, so that a full disk is an error of the
+// append, not a fault of a store) and an append stores the record's fields and the end mark
+// behind the old end mark, then the record's first byte over the old end mark, then the
+// record count; a store is in the page cache at once, so a kill at any moment leaves a valid
+// table whose records end at its 0x1A, with at most zeros after it. The zeros are cut at close
+// by the last handle of any process that has the table open (an open-file lock tells), or at a
+// later writable close. Edits and deletes are written with pwrite; without a writable mapping
+// (or where blocks cannot be allocated ahead) appends are too.
 #pragma once
 
 #include <sys/types.h>
@@ -79,6 +84,13 @@ class DbfFile {
         bool locked_ = false;
     };
     static constexpr off_t kWriteLockOffset = 4026531839;  // 0xEFFFFFFF
+    // Every handle holds a read lock on this byte while open (past every dBASE lock range), so
+    // that a closing handle can tell whether it is the last one anywhere.
+    static constexpr off_t kOpenLockOffset = 4026531840;  // 0xF0000000
+
+    // Before the handle is given up: cuts the zeros grown ahead past the end mark when this is
+    // the last handle open anywhere (a writable one). Never throws; closing does it too.
+    void CutGrownTail() noexcept;
 
     // A run of posts (an import's loop): the write lock, once taken, is kept over up to
     // kRunLockPosts posts and then let go between two of them, so another process's post waits
@@ -99,6 +111,10 @@ class DbfFile {
     void BeforeFirstChange();
     void EnsureMapped(std::size_t size);
     void WriteAt(std::uint64_t offset, std::string_view bytes);
+    // The file holds at least end bytes, grown ahead if needed (false: blocks cannot be
+    // allocated ahead on this file system; kWriteFailed when the disk is full).
+    bool Reserve(std::uint64_t end);
+    void StoreCount(std::uint32_t count);
 
     bool LockForWrite() const;  // false where no other writer can be there
     void UnlockForWrite() const;
@@ -116,9 +132,11 @@ class DbfFile {
     std::size_t header_length_ = 0;
     std::size_t record_length_ = 0;
     std::uint32_t record_count_ = 0;
-    std::string append_buffer_;  // the record and the end marker, kept for the next append
-    static constexpr std::size_t kHeaderMapSize = 4096;  // holds the record count at offset 4
-    char* header_map_ = nullptr;                         // writable opens only
+    std::string append_buffer_;    // the record and the end marker, kept for the next append
+    bool open_locked_ = false;     // the read lock on kOpenLockOffset is held
+    bool writable_map_ = false;    // map_ may be stored into (writable opens)
+    bool grow_ahead_ = false;      // appends go through the mapping into space grown ahead
+    std::uint64_t file_size_ = 0;  // the file holds at least this many bytes
     char* map_ = nullptr;
     std::size_t map_capacity_ = 0;
 };

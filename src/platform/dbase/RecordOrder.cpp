@@ -18,35 +18,47 @@ void RecordOrder::Assign(const std::vector<std::uint32_t>& sorted) {
                              sorted.begin() + static_cast<std::ptrdiff_t>(end));
     }
     size_ = sorted.size();
-    Restart(0);
+    Stale(0);
     version_ = NextVersion();
 }
 
 void RecordOrder::Clear() {
     chunks_.clear();
     starts_.clear();
+    fresh_ = 0;
     size_ = 0;
     last_chunk_ = 0;
     version_ = NextVersion();
 }
 
-void RecordOrder::Restart(std::size_t from_chunk) {
+void RecordOrder::Stale(std::size_t from_chunk) {
     starts_.resize(chunks_.size());
-    std::size_t row =
-        from_chunk == 0 ? 0 : starts_[from_chunk - 1] + chunks_[from_chunk - 1].size();
-    for (std::size_t c = from_chunk; c < chunks_.size(); ++c) {
-        starts_[c] = row;
-        row += chunks_[c].size();
-    }
+    fresh_ = std::min(fresh_, from_chunk);
     if (last_chunk_ >= chunks_.size())
         last_chunk_ = 0;
 }
 
+void RecordOrder::Freshen(std::size_t chunks) const {
+    std::size_t row = fresh_ == 0 ? 0 : starts_[fresh_ - 1] + chunks_[fresh_ - 1].size();
+    for (std::size_t c = fresh_; c < chunks; ++c) {
+        starts_[c] = row;
+        row += chunks_[c].size();
+    }
+    fresh_ = std::max(fresh_, chunks);
+}
+
 std::size_t RecordOrder::ChunkOf(std::size_t row) const {
     const std::size_t c = last_chunk_;
-    if (c < chunks_.size() && row >= starts_[c] && row < starts_[c] + chunks_[c].size())
+    if (c < fresh_ && row >= starts_[c] && row < starts_[c] + chunks_[c].size())
         return c;
-    const auto it = std::upper_bound(starts_.begin(), starts_.end(), row);
+    // Among the chunks whose starts are right when the row lies there; otherwise all of them.
+    std::size_t searched = fresh_;
+    if (searched == 0 || row >= starts_[searched - 1] + chunks_[searched - 1].size()) {
+        Freshen(chunks_.size());
+        searched = chunks_.size();
+    }
+    const auto end = starts_.begin() + static_cast<std::ptrdiff_t>(searched);
+    const auto it = std::upper_bound(starts_.begin(), end, row);
     last_chunk_ = static_cast<std::size_t>(it - starts_.begin()) - 1;
     return last_chunk_;
 }
@@ -56,7 +68,7 @@ void RecordOrder::Insert(std::size_t row, std::uint32_t recno) {
     if (chunks_.empty()) {
         chunks_.push_back({recno});
         size_ = 1;
-        Restart(0);
+        Stale(0);
         return;
     }
     std::size_t c;
@@ -76,10 +88,8 @@ void RecordOrder::Insert(std::size_t row, std::uint32_t recno) {
                                         chunk.end());
         chunk.resize(kMaxChunk / 2);
         chunks_.insert(chunks_.begin() + static_cast<std::ptrdiff_t>(c + 1), std::move(tail));
-        Restart(c);
-    } else {
-        Shift(c + 1, 1);
     }
+    Stale(c + 1);
 }
 
 void RecordOrder::Erase(std::size_t row) {
@@ -90,16 +100,10 @@ void RecordOrder::Erase(std::size_t row) {
     --size_;
     if (chunk.empty()) {
         chunks_.erase(chunks_.begin() + static_cast<std::ptrdiff_t>(c));
-        Restart(std::min(c, chunks_.size()));
+        Stale(c);
     } else {
-        Shift(c + 1, -1);
+        Stale(c + 1);
     }
-}
-
-// The chunks from from_chunk on start delta rows later; the chunks themselves stay as they are.
-void RecordOrder::Shift(std::size_t from_chunk, int delta) {
-    const auto by = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(delta));  // modular
-    for (std::size_t c = from_chunk; c < starts_.size(); ++c) starts_[c] += by;
 }
 
 }  // namespace kalv::dbase

@@ -1,7 +1,8 @@
 // The visible records of a table in tag order (internal to the engine): a sequence of record
 // numbers split into chunks of at most kMaxChunk, with the row where each chunk starts, so that
 // a million records cost 4 bytes each, a row is found in O(log chunks), and an insert or erase
-// moves at most one chunk's worth of numbers.
+// moves at most one chunk's worth of numbers. The starts after a changed chunk are put right
+// when a look-up first needs them, so a run of inserts at one place does not recount them.
 #pragma once
 
 #include <algorithm>
@@ -20,7 +21,7 @@ class RecordOrder {
     std::size_t Size() const { return size_; }
     std::uint32_t At(std::size_t row) const {
         const std::size_t c = last_chunk_;  // walks stay in one chunk for long
-        if (c < chunks_.size()) {
+        if (c < fresh_) {
             const std::size_t i = row - starts_[c];  // wraps around for rows before it
             if (i < chunks_[c].size())
                 return chunks_[c][i];
@@ -45,7 +46,7 @@ class RecordOrder {
             return size_;
         const auto index = static_cast<std::size_t>(chunk - chunks_.begin());
         const auto in = std::partition_point(chunk->begin(), chunk->end(), pred);
-        return starts_[index] + static_cast<std::size_t>(in - chunk->begin());
+        return Start(index) + static_cast<std::size_t>(in - chunk->begin());
     }
 
     // Calls f(recno) for rows [begin, end) in order.
@@ -54,7 +55,7 @@ class RecordOrder {
         if (begin >= end)
             return;
         std::size_t c = ChunkOf(begin);
-        std::size_t i = begin - starts_[c];
+        std::size_t i = begin - Start(c);
         for (std::size_t row = begin; row < end; ++row) {
             if (i == chunks_[c].size()) {
                 ++c;
@@ -66,11 +67,18 @@ class RecordOrder {
 
   private:
     std::size_t ChunkOf(std::size_t row) const;
-    void Restart(std::size_t from_chunk);
-    void Shift(std::size_t from_chunk, int delta);
+    // The row of chunk c's first record.
+    std::size_t Start(std::size_t c) const {
+        if (c >= fresh_)
+            Freshen(c + 1);
+        return starts_[c];
+    }
+    void Freshen(std::size_t chunks) const;  // starts_ right for the first chunks
+    void Stale(std::size_t from_chunk);      // starts_ from that chunk on are to be recounted
 
     std::vector<std::vector<std::uint32_t>> chunks_;  // never empty chunks
-    std::vector<std::size_t> starts_;                 // row of each chunk's first record
+    mutable std::vector<std::size_t> starts_;         // row of each chunk's first record
+    mutable std::size_t fresh_ = 0;                   // starts_ is right for chunks below it
     std::size_t size_ = 0;
     mutable std::size_t last_chunk_ = 0;
     std::uint64_t version_ = NextVersion();

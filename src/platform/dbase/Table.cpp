@@ -120,7 +120,7 @@ void TableImpl::BuildTag() {
         const bool number = f.type == 'N' || f.type == 'F';
         tag_ =
             Tag(number ? Tag::Kind::kNumber : Tag::Kind::kText, static_cast<std::size_t>(f.length));
-        tag_.Reserve(count);
+        tag_.Reserve(count + count / 8 + 64);  // room to append an eighth more without a copy
         for (std::uint32_t r = 0; r < count; ++r) SetKeyFromRecord(r, dbf_->Record(r));
     }
     tag_.Build(count, [this](std::uint32_t r) { return dbf_->Record(r)[0] != '*'; });
@@ -244,8 +244,8 @@ void TableImpl::BoundsAfterInsert(std::uint32_t recno) {
 }
 
 // Makes recno current if it is in the range; otherwise the record where it would stand.
-void TableImpl::PositionOn(std::uint32_t recno) {
-    std::size_t row = tag_.RowOf(recno);
+void TableImpl::PositionOn(std::uint32_t recno, std::optional<std::size_t> known_row) {
+    std::size_t row = known_row ? *known_row : tag_.RowOf(recno);
     if (row < begin_)
         row = begin_;
     if (begin_ == end_) {
@@ -333,6 +333,7 @@ void TableImpl::Close() {
     state_ = TableState::kInactive;
     buffer_.clear();
     memo_pending_.clear();
+    dbf_->CutGrownTail();  // first: the kept tag names the file as it is left
     KeepTag();
     memo_.reset();
     dbf_.reset();
@@ -649,13 +650,14 @@ void Table::Post() {
     }
     bool moved = true;
     bool bounds_known = false;
+    std::optional<std::size_t> row;  // of recno in the order, once it is there
     std::uint32_t recno;
     if (t.state_ == TableState::kInsert) {
         recno = t.dbf_->AppendRecord(record);
         t.ForgetCurrent();  // the mapping may have grown elsewhere
         t.SetKeyFromRecord(recno, record.data());
         if (record[0] != '*') {
-            t.tag_.Add(recno);
+            row = t.tag_.Add(recno);
             t.BoundsAfterInsert(recno);
             bounds_known = true;
         }
@@ -665,7 +667,7 @@ void Table::Post() {
         t.dbf_->WriteRecord(recno, record);
         t.tag_.Remove(recno);
         t.SetKeyFromRecord(recno, record.data());
-        t.tag_.Add(recno);
+        row = t.tag_.Add(recno);
         moved = !(t.tag_.KeyOf(recno) == old_key);
     }
     t.state_ = TableState::kBrowse;
@@ -673,7 +675,7 @@ void Table::Post() {
     t.memo_pending_.clear();
     if (!bounds_known)
         t.RecomputeBounds();
-    t.PositionOn(recno);
+    t.PositionOn(recno, row);
     if (moved)
         t.NotifyVisible();
     t.NotifyData();

@@ -70,7 +70,7 @@ class TableImpl {
     void CheckBrowseMode();
     void RecomputeBounds();
     void BoundsAfterInsert(std::uint32_t recno);  // recno has just been added to the order
-    void PositionOn(std::uint32_t recno);
+    void PositionOn(std::uint32_t recno, std::optional<std::size_t> known_row = std::nullopt);
     void SetRangeKeys(const SearchKey& low, const SearchKey& high);
     bool Find(const SearchKey& key);
     SearchKey KeyFromInteger(std::int64_t v) const;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -16,6 +17,29 @@
 #include "platform/dbase/RecordOrder.h"
 
 namespace kalv::dbase {
+
+// memcmp of two keys of n bytes, inline: keys are short and compared many times per search.
+inline int CompareKeyBytes(const char* a, const char* b, std::size_t n) {
+    for (; n >= 8; a += 8, b += 8, n -= 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        if (x != y) {
+            if constexpr (std::endian::native == std::endian::little) {
+                x = __builtin_bswap64(x);  // the first byte decides: most significant first
+                y = __builtin_bswap64(y);
+            }
+            return x < y ? -1 : 1;
+        }
+    }
+    for (; n > 0; ++a, ++b, --n) {
+        const auto x = static_cast<unsigned char>(*a);
+        const auto y = static_cast<unsigned char>(*b);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return 0;
+}
 
 struct SearchKey {
     double number = 0;
@@ -77,7 +101,8 @@ class Tag {
                 return v < key.number ? -1 : v > key.number ? 1 : 0;
             }
             case Kind::kText:
-                return std::memcmp(&texts_[recno * text_length_], key.text.data(), text_length_);
+                return CompareKeyBytes(&texts_[recno * text_length_], key.text.data(),
+                                       text_length_);
         }
         return 0;
     }
@@ -93,7 +118,12 @@ class Tag {
     std::size_t RowOf(std::uint32_t recno) const {
         return order_.PartitionPoint([&](std::uint32_t r) { return Less(r, recno); });
     }
-    void Add(std::uint32_t recno) { order_.Insert(RowOf(recno), recno); }
+    // Adds a visible record; its row.
+    std::size_t Add(std::uint32_t recno) {
+        const std::size_t row = RowOf(recno);
+        order_.Insert(row, recno);
+        return row;
+    }
     void Remove(std::uint32_t recno) {
         const std::size_t row = RowOf(recno);
         if (row < order_.Size() && order_.At(row) == recno)
@@ -108,8 +138,8 @@ class Tag {
             case Kind::kNumber:
                 return numbers_[a] < numbers_[b] ? -1 : numbers_[a] > numbers_[b] ? 1 : 0;
             case Kind::kText:
-                return std::memcmp(&texts_[a * text_length_], &texts_[b * text_length_],
-                                   text_length_);
+                return CompareKeyBytes(&texts_[a * text_length_], &texts_[b * text_length_],
+                                       text_length_);
         }
         return 0;
     }

@@ -17,26 +17,7 @@ using kalv::test::TempDir;
 TEST(Process, ATableOpenInAnotherProcessCannotBeOpenedExclusively) {
     TempDir dir;
     CreateTable(dir.dir() + "X.DBF", ItemsDefinition());
-    int ready[2];
-    int release[2];
-    ASSERT_EQ(pipe(ready), 0);
-    ASSERT_EQ(pipe(release), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        auto t = MakeTable(dir, "X.DBF");
-        t->SetReadOnly(true);
-        t->Open();
-        char c = 1;
-        (void)!write(ready[1], &c, 1);
-        (void)!read(release[0], &c, 1);
-        t->Close();
-        c = 2;
-        (void)!write(ready[1], &c, 1);
-        _exit(0);
-    }
-    char c = 0;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    HeldOpenElsewhere holder(dir, "X.DBF");
     auto t = MakeTable(dir, "X.DBF");
     t->SetExclusive(true);
     try {
@@ -50,16 +31,12 @@ TEST(Process, ATableOpenInAnotherProcessCannotBeOpenedExclusively) {
     auto shared = MakeTable(dir, "X.DBF");
     shared->Open();  // a shared open is allowed
     shared->Close();
-    (void)!write(release[1], &c, 1);
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    ASSERT_TRUE(holder.Release());
     t->Open();
     EXPECT_TRUE(t->IsOpen());
     // And now the other way round: an exclusive holder refuses every other open.
     auto other = MakeTable(dir, "X.DBF");
     EXPECT_THROW(other->Open(), EngineError);
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status));
 }
 
 // The child edits the last record, appends the next one (0, 1, 2, ..., each with a memo) and
@@ -111,6 +88,23 @@ TEST(Process, AWriterKilledAtAnyMomentLeavesEveryPostedRecord) {
             confirmed = std::max(confirmed, n);
         close(pipe_fds[0]);
 
+        {
+            // A reader that stops at the end mark (and ignores the count) finds one right after
+            // the counted records, or after the one record whose count was not yet stored.
+            const std::string bytes = kalv::test::ReadFile(dir / "K.DBF");
+            const std::size_t header = 32 + 32 * 7 + 1;
+            const std::size_t length = 1 + 6 + 20 + 20 + 8 + 16 + 1 + 10;
+            const std::size_t count_in_header = static_cast<unsigned char>(bytes[4]) |
+                                                static_cast<unsigned char>(bytes[5]) << 8 |
+                                                static_cast<unsigned char>(bytes[6]) << 16;
+            const std::size_t end = header + count_in_header * length;
+            ASSERT_LT(end, bytes.size());
+            if (bytes[end] != '\x1A') {
+                ASSERT_EQ(bytes[end], ' ');
+                ASSERT_LT(end + length, bytes.size());
+                ASSERT_EQ(bytes[end + length], '\x1A');
+            }
+        }
         auto t = MakeTable(dir, "K.DBF", "CODE");
         t->Open();
         const auto count = static_cast<int>(t->RowCount());

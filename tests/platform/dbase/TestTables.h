@@ -1,8 +1,13 @@
-// Helpers of the engine's tests: a small items-like table and an opened Table on it.
+// Helpers of the engine's tests: a small items-like table, an opened Table on it, and a table held
+// open in another process.
 #pragma once
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -36,7 +41,9 @@ inline TableDefinition ItemsDefinition() {
             {"CODE", "IDTHIS"}};
 }
 
-inline RegionalSettings TestSettings() { return kalv::test::FixedRegionalSettings(); }
+inline RegionalSettings TestSettings() {
+    return kalv::test::FixedRegionalSettings();
+}
 
 // A table object on dir/name, not yet opened.
 inline std::unique_ptr<Table> MakeTable(const kalv::test::TempDir& dir, const std::string& name,
@@ -77,5 +84,55 @@ inline std::vector<int> AllCodes(Table& t) {
     t.First();
     return CodesFromHere(t);
 }
+
+// A child process that holds dir/name open read-only: the constructor returns once the table
+// is open there, Release (or the destructor) once the child has closed it and ended.
+class HeldOpenElsewhere {
+  public:
+    HeldOpenElsewhere(const kalv::test::TempDir& dir, const std::string& name) {
+        int ready[2];
+        if (pipe(ready) != 0 || pipe(release_) != 0)
+            throw std::runtime_error("pipe");
+        child_ = fork();
+        if (child_ == 0) {
+            auto t = MakeTable(dir, name);
+            t->SetReadOnly(true);
+            t->Open();
+            char c = 1;
+            (void)!write(ready[1], &c, 1);
+            (void)!read(release_[0], &c, 1);
+            t->Close();
+            _exit(0);
+        }
+        char c = 0;
+        if (child_ < 0 || read(ready[0], &c, 1) != 1)
+            throw std::runtime_error("the child did not open the table");
+        close(ready[0]);
+        close(ready[1]);
+    }
+    ~HeldOpenElsewhere() { Release(); }
+    HeldOpenElsewhere(const HeldOpenElsewhere&) = delete;
+    HeldOpenElsewhere& operator=(const HeldOpenElsewhere&) = delete;
+
+    // True when the child closed the table and ended normally.
+    bool Release() {
+        if (child_ <= 0)
+            return exited_;
+        const char c = 2;
+        (void)!write(release_[1], &c, 1);
+        int status = 0;
+        waitpid(child_, &status, 0);
+        child_ = 0;
+        close(release_[0]);
+        close(release_[1]);
+        exited_ = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        return exited_;
+    }
+
+  private:
+    pid_t child_ = 0;
+    int release_[2] = {-1, -1};
+    bool exited_ = false;
+};
 
 }  // namespace kalv::dbase::test

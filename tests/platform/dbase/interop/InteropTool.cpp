@@ -1,7 +1,12 @@
 // Helper of the interoperability test: "write DIR" writes W.DBF with known values through the
-// engine; "dump FILE" prints every record of a table, one "FIELD=value" line per field (UTF-8,
+// engine; "hold DIR" writes the same into H.DBF, says "ready" and keeps the table open until a
+// line comes on its input; "kill DIR" writes them into K.DBF and kills itself with the table
+// open; "dump FILE" prints every record of a table, one "FIELD=value" line per field (UTF-8,
 // memo line ends as \n), records separated by "--".
+#include <signal.h>
+
 #include <iostream>
+#include <string>
 
 #include "platform/dbase/Table.h"
 #include "platform/dbase/TableDefinition.h"
@@ -19,17 +24,17 @@ RegionalSettings Settings() {
     return s;
 }
 
-int Write(const std::string& dir) {
-    CreateTable(dir + "/W.DBF", {{{"CODE", 'N', 6, 0},
-                                  {"NAME", 'C', 64, 0},
-                                  {"CENA", 'N', 20, 4},
-                                  {"DATEIN", 'D', 8, 0},
-                                  {"OK", 'L', 1, 0},
-                                  {"INFO", 'M', 10, 0}},
-                                 {"CODE"}});
-    Table t;
+// Creates dir/name and writes the known values into it, through t (left open).
+void Write(const std::string& dir, const std::string& name, Table& t) {
+    CreateTable(dir + "/" + name, {{{"CODE", 'N', 6, 0},
+                                    {"NAME", 'C', 64, 0},
+                                    {"CENA", 'N', 20, 4},
+                                    {"DATEIN", 'D', 8, 0},
+                                    {"OK", 'L', 1, 0},
+                                    {"INFO", 'M', 10, 0}},
+                                   {"CODE"}});
     t.SetDatabaseDirectory(dir);
-    t.SetTableName("W.DBF");
+    t.SetTableName(name);
     t.SetRegionalSettings(Settings());
     t.Open();
     struct Row {
@@ -61,7 +66,6 @@ int Write(const std::string& dir) {
     t.SetInteger("CODE", 99);
     t.Post();
     t.Delete();
-    return 0;
 }
 
 int Dump(const std::string& file) {
@@ -93,8 +97,22 @@ int main(int argc, char** argv) {
         return 2;
     try {
         const std::string command = argv[1];
-        if (command == "write")
-            return Write(argv[2]);
+        Table t;
+        if (command == "write") {
+            Write(argv[2], "W.DBF", t);
+            return 0;
+        }
+        if (command == "hold") {
+            Write(argv[2], "H.DBF", t);
+            std::cout << "ready" << std::endl;
+            std::string line;
+            std::getline(std::cin, line);
+            return 0;
+        }
+        if (command == "kill") {
+            Write(argv[2], "K.DBF", t);
+            raise(SIGKILL);
+        }
         if (command == "dump")
             return Dump(argv[2]);
     } catch (const std::exception& e) {

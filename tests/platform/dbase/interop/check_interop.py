@@ -32,22 +32,39 @@ expected = [
     (-2, "plain", -0.25, None, False, "x" * 1500),
     (3, "", 0.0, datetime.date(1999, 12, 31), None, ""),
 ]
-path = os.path.join(scratch, "W.DBF")
-records = list(dbfread.DBF(path, char_decode_errors="strict"))
-check("dbfread count", len(records), len(expected))
-for got, exp in zip(records, expected):
-    row = (int(got["CODE"]), got["NAME"], float(got["CENA"]), got["DATEIN"], got["OK"], got["INFO"] or "")
-    check("dbfread row", row, exp)
 
-table = dbf.Table(path)
-table.open(dbf.READ_ONLY)
-live = [r for r in table if not dbf.is_deleted(r)]
-check("dbf count", len(live), len(expected))
-for got, exp in zip(live, expected):
-    row = (int(got.code), got.name.rstrip(), float(got.cena or 0), got.datein or None,
-           got.ok, (got.info or "").rstrip())
-    check("dbf row", row, exp)
-table.close()
+
+def check_written(path, label):
+    """The values the tool writes, read from path by dbfread and by python3-dbf."""
+    records = list(dbfread.DBF(path, char_decode_errors="strict"))
+    check(label + ": dbfread count", len(records), len(expected))
+    for got, exp in zip(records, expected):
+        row = (int(got["CODE"]), got["NAME"], float(got["CENA"]), got["DATEIN"], got["OK"],
+               got["INFO"] or "")
+        check(label + ": dbfread row", row, exp)
+    table = dbf.Table(path)
+    table.open(dbf.READ_ONLY)
+    live = [r for r in table if not dbf.is_deleted(r)]
+    check(label + ": dbf count", len(live), len(expected))
+    for got, exp in zip(live, expected):
+        row = (int(got.code), got.name.rstrip(), float(got.cena or 0), got.datein or None,
+               got.ok, (got.info or "").rstrip())
+        check(label + ": dbf row", row, exp)
+    table.close()
+
+
+def exact_size(path):
+    """Header, the counted records and one end mark."""
+    import struct
+    with open(path, "rb") as f:
+        head = f.read(12)
+    count, header_length, record_length = struct.unpack("<IHH", head[4:12])
+    return header_length + count * record_length + 1
+
+
+path = os.path.join(scratch, "W.DBF")
+check_written(path, "written")
+check("written: size", os.path.getsize(path), exact_size(path))
 
 def engine_rows(dump):
     """The records printed by the tool's dump: FIELD=value lines, records ended by "--"."""
@@ -131,6 +148,29 @@ check("engine dBASE IV rows", [(r["NAME"], float(r["QTY"]), r["INFO"]) for r in 
 xrows = dbf_dump(path)
 check("dbf_dump of the engine's table", [(int(r[0]), r[1], float(r[2] or 0), r[5]) for r in xrows[:3]],
       [(e[0], e[1], e[2], e[5]) for e in expected])
+
+# 5. A table the engine has open after appending (its file grown ahead), and one whose writer
+#    was killed with it open, read with every value equal; the last close leaves no more than
+#    the records and the end mark.
+holder = subprocess.Popen([tool, "hold", scratch], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                          text=True)
+check("hold: ready", holder.stdout.readline().strip(), "ready")
+held = os.path.join(scratch, "H.DBF")
+check("hold: grown ahead", os.path.getsize(held) > exact_size(held), True)
+check_written(held, "while held open")
+holder.stdin.write("\n")
+holder.stdin.close()
+check("hold: exit", holder.wait(), 0)
+check("hold: size after close", os.path.getsize(held), exact_size(held))
+check_written(held, "after close")
+
+import signal
+check("kill: killed", subprocess.run([tool, "kill", scratch]).returncode, -signal.SIGKILL)
+killed = os.path.join(scratch, "K.DBF")
+check("kill: left grown ahead", os.path.getsize(killed) > exact_size(killed), True)
+check_written(killed, "after a kill")
+dump = subprocess.run([tool, "dump", killed], check=True, capture_output=True, text=True).stdout
+check("kill: engine count", len(engine_rows(dump)), len(expected))
 
 for f in failures:
     print(f)
