@@ -13,6 +13,7 @@
 #include "gui/FormColours.h"
 #include "gui/HandlerCall.h"
 #include "gui/QtText.h"
+#include "gui/StylePreviewPane.h"
 
 namespace kalv::gui {
 
@@ -67,6 +68,11 @@ MainWindow::MainWindow(TForm1& form, QWidget* parent) : QMainWindow(parent), for
     setCentralWidget(central);
 
     BuildMenu();
+
+    // The style preview follows every edit of a settings control at once.
+    bindings_.SetChanged([this] {
+        if (!destroying_ && style_preview_) style_preview_->Refresh();
+    });
 
     timer1_.setObjectName(QStringLiteral("Timer1"));
     // A tick may come while a modal box of another command is open: it touches the bottom line
@@ -160,6 +166,7 @@ void MainWindow::RefreshFromForm() {
     for (Navigator* navigator : navigators_)
         if (navigator) navigator->UpdateButtons();
     FocusActiveGrid();
+    if (style_preview_) style_preview_->Refresh();  // after every command, grid move, page change
     refreshing_ = false;
 }
 

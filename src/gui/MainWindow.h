@@ -27,6 +27,7 @@ class QAction;
 namespace kalv::gui {
 
 class AboutBox;
+class StylePreviewPane;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -52,6 +53,8 @@ public:
     // while a modal box of another command is open).
     void TickTimer1();
     void SetAboutBox(AboutBox* box) { about_box_ = box; }
+    // The style preview on the page "Настройка HTML(детали)".
+    StylePreviewPane* StylePreview() const { return style_preview_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -78,6 +81,7 @@ private:
     std::map<QString, QAction*> menu_items_;
     QTimer timer1_;
     AboutBox* about_box_ = nullptr;
+    StylePreviewPane* style_preview_ = nullptr;  // follows every settings change and refresh
     int shown_page_ = 0;
     bool refreshing_ = false;
     bool destroying_ = false;

@@ -1,16 +1,22 @@
 // The pages "Настройка HTML(общ.)" and "Настройка HTML(детали)": every control named after its
-// control of the form, bound both ways to the form's settings pages.
+// control of the form, bound both ways to the form's settings pages. The details page shows the
+// style preview under the style columns; the general page has a button that goes there.
 #include <QButtonGroup>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "gui/HandlerCall.h"
 #include "gui/MainWindow.h"
 #include "gui/QtText.h"
+#include "gui/StylePreviewPane.h"
 #include "settings/HtmlColours.h"
 
 namespace kalv::gui {
@@ -38,6 +44,34 @@ QComboBox* ColourCombo(const char* name, const char* hint, QWidget* parent) {
     combo->setMaxVisibleItems(16);
     return combo;
 }
+
+// Shares the details page between the style columns and the style preview until the user moves
+// the divide: the columns get a little over half the height, at least what they need and at most
+// what they ask for; the preview takes the rest, and any later growth of the window.
+class PreviewSplit : public QObject {
+public:
+    explicit PreviewSplit(QSplitter* splitter) : QObject(splitter), splitter_(splitter) {
+        splitter->setStretchFactor(0, 0);
+        splitter->setStretchFactor(1, 1);
+        splitter->installEventFilter(this);
+        connect(splitter, &QSplitter::splitterMoved, this, [this] { moved_by_user_ = true; });
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (!moved_by_user_ && (event->type() == QEvent::Show || event->type() == QEvent::Resize)) {
+            const int total = splitter_->height() - splitter_->handleWidth();
+            const QWidget* columns = splitter_->widget(0);
+            const int wanted = std::max(columns->minimumSizeHint().height(),
+                                        std::min(total * 11 / 20, columns->sizeHint().height()));
+            splitter_->setSizes({wanted, std::max(0, total - wanted)});
+        }
+        return false;
+    }
+
+private:
+    QSplitter* splitter_;
+    bool moved_by_user_ = false;
+};
 
 void YellowBackground(QLineEdit* edit) {
     QPalette palette = edit->palette();
@@ -80,6 +114,12 @@ QWidget* MainWindow::BuildGeneralSettingsPage() {
     grid->addWidget(new QLabel(U("Фон HTML-документа : "), page), 2, 0);
     grid->addWidget(combo0, 2, 1);
     bindings_.Combo(combo0, p.ComboBox0);
+
+    // The sample of the styles is shown on the details page, reached by the ordinary page change.
+    auto* show_preview = Named(new QPushButton(U("Образец документа..."), page), "ButtonStylePreview",
+                               "Показать образец документа с этими настройками на странице \"Настройка HTML(детали)\"");
+    grid->addWidget(show_preview, 2, 2);
+    connect(show_preview, &QPushButton::clicked, this, [this] { tn1_->setCurrentIndex(2); });
 
     auto* edit6 = Named(new QLineEdit(page), "Edit6", "Полное имя файла (внешний редактор HTML)");
     auto* bitbtn5 = Named(new QPushButton(U("Выбрать"), page), "BitBtn5", "Выбрать внешний HTML-редактор");
@@ -136,9 +176,18 @@ QWidget* MainWindow::BuildDetailSettingsPage() {
     page->setObjectName(QStringLiteral("PageDetails"));
     auto* outer = new QVBoxLayout(page);
     outer->setContentsMargins(4, 4, 4, 4);
-    auto* document = new QGroupBox(U("Документ HTML : "), page);
+    // The style columns above, the sample of the document below; the user moves the divide.
+    auto* splitter = new QSplitter(Qt::Vertical, page);
+    splitter->setObjectName(QStringLiteral("SplitterStylePreview"));
+    splitter->setChildrenCollapsible(false);
+    outer->addWidget(splitter);
+    auto* document = new QGroupBox(U("Документ HTML : "), splitter);
     document->setObjectName(QStringLiteral("GroupBoxDocument"));
-    outer->addWidget(document);
+    splitter->addWidget(document);
+    style_preview_ = new StylePreviewPane(form_, splitter);
+    style_preview_->setMinimumHeight(80);
+    splitter->addWidget(style_preview_);
+    new PreviewSplit(splitter);
     auto* columns = new QHBoxLayout(document);
     columns->setSpacing(4);
 
