@@ -60,7 +60,9 @@ void MainWindow::BuildMenu() {
              {{"N8", "Разрешить Редактирование", "F9", true, Handler(KALV_HANDLER(N8Click))},
               {"N9", "Запретить Редактирование", "F8", true, Handler(KALV_HANDLER(N9Click))},
               {"-", "", "", false, {}},
-              {"N13", "Упаковка и РеИндексация", "", false, Handler(KALV_HANDLER(N13Click))}});
+              {"N13", "Упаковка и РеИндексация", "", false, Handler(KALV_HANDLER(N13Click))},
+              {"-", "", "", false, {}},
+              {"NFind", "Найти...", "Ctrl+F", false, Handler(KALV_HANDLER(NFindClick))}});
     add_menu("N2", "Добавить",
              {{"N4", "Группу", "F5", false, Handler(KALV_HANDLER(N4Click))},
               {"N5", "ПодГруппу", "F6", false, Handler(KALV_HANDLER(N5Click))},

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "gui/AboutBox.h"
+#include "gui/FindDialog.h"
 #include "gui/FormColours.h"
 #include "gui/HandlerCall.h"
 #include "gui/QtText.h"
@@ -81,6 +82,7 @@ MainWindow::MainWindow(TForm1& form, QWidget* parent) : QMainWindow(parent), for
     form_.ShowAboutBox = [this] {
         if (about_box_) about_box_->ShowModal();
     };
+    form_.ShowFindDialog = [this] { return FindDialog(form_, this).Run(); };
     RefreshFromForm();
 }
 
@@ -90,6 +92,7 @@ MainWindow::~MainWindow() {
     destroying_ = true;
     timer1_.stop();
     form_.ShowAboutBox = nullptr;
+    form_.ShowFindDialog = nullptr;
     delete takeCentralWidget();
 }
 
