@@ -259,12 +259,74 @@ DbfFile::~DbfFile() {
     CutGrownTail();
     if (map_ != nullptr)
         ::munmap(map_, map_capacity_);
-    if (fd_ >= 0)
-        ::close(fd_);  // drops the locks
+    if (fd_ >= 0) {
+        // The locks go now, even while a mapping kept for a reopen holds on to the open file.
+        ::flock(fd_, LOCK_UN);
+        struct flock all {};
+        all.l_type = F_UNLCK;
+        all.l_whence = SEEK_SET;
+        all.l_start = 0;
+        all.l_len = 0;  // every byte
+        ::fcntl(fd_, F_OFD_SETLK, &all);
+        ::close(fd_);
+    }
+}
+
+KeptMapping& KeptMapping::operator=(KeptMapping&& other) noexcept {
+    if (this != &other) {
+        Release();
+        device_ = other.device_;
+        inode_ = other.inode_;
+        base_ = std::exchange(other.base_, nullptr);
+        capacity_ = other.capacity_;
+        writable_ = other.writable_;
+    }
+    return *this;
+}
+
+void KeptMapping::Release() noexcept {
+    if (base_ != nullptr)
+        ::munmap(base_, capacity_);
+    base_ = nullptr;
+}
+
+KeptMapping DbfFile::GiveUpMapping() noexcept {
+    KeptMapping kept;
+    struct stat st {};
+    if (map_ == nullptr || ::fstat(fd_, &st) != 0)
+        return kept;
+    kept.device_ = st.st_dev;
+    kept.inode_ = st.st_ino;
+    kept.base_ = std::exchange(map_, nullptr);
+    kept.capacity_ = std::exchange(map_capacity_, 0);
+    kept.writable_ = writable_map_;
+    grow_ahead_ = false;  // nothing more goes through the mapping
+    return kept;
+}
+
+bool DbfFile::Adopt(KeptMapping&& kept) noexcept {
+    KeptMapping taken = std::move(kept);  // dropped here unless it is taken
+    struct stat st {};
+    if (taken.Empty() || ::fstat(fd_, &st) != 0 || st.st_dev != taken.device_ ||
+        st.st_ino != taken.inode_ ||
+        taken.capacity_ < header_length_ + static_cast<std::size_t>(record_count_) * record_length_)
+        return false;
+    if (writable_map_ && !taken.writable_)
+        return false;
+    if (!writable_map_ && taken.writable_) {
+        if (::mprotect(taken.base_, taken.capacity_, PROT_READ) != 0)
+            return false;
+        taken.writable_ = false;
+    }
+    if (map_ != nullptr)
+        ::munmap(map_, map_capacity_);
+    map_ = std::exchange(taken.base_, nullptr);
+    map_capacity_ = taken.capacity_;
+    return true;
 }
 
 void DbfFile::CutGrownTail() noexcept {
-    if (!grow_ahead_ || fd_ < 0)
+    if (!grow_ahead_ || fd_ < 0 || map_ == nullptr)
         return;
     // The last handle anywhere: its read lock becomes a write lock (until the file is closed).
     struct flock lock {};
@@ -445,7 +507,13 @@ bool DbfFile::Reserve(std::uint64_t end) {
                                                 static_cast<off_t>(end - file_size_)) != 0)
                 throw EngineError(ErrorCode::kWriteFailed, path_, OsErrorText(errno));
         }
+        const std::uint64_t grown_from = file_size_;
         file_size_ = std::max(file_size_, target);
+        EnsureMapped(file_size_);
+        // The new pages mapped writable at once, rather than one fault per page at its first
+        // store (where the system cannot, the stores fault as usual).
+        const std::uint64_t first_page = grown_from / page * page;
+        ::madvise(map_ + first_page, file_size_ - first_page, MADV_POPULATE_WRITE);
     }
     EnsureMapped(file_size_);
     return true;

@@ -23,9 +23,33 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kalv::dbase {
+
+// A mapping of a table file that outlives its handle (internal to the engine): kept with a
+// closed table's tag, so that the table's reopen reads pages it has mapped already. Unmapped
+// when it goes.
+class KeptMapping {
+  public:
+    KeptMapping() = default;
+    KeptMapping(KeptMapping&& other) noexcept { *this = std::move(other); }
+    KeptMapping& operator=(KeptMapping&& other) noexcept;
+    KeptMapping(const KeptMapping&) = delete;
+    KeptMapping& operator=(const KeptMapping&) = delete;
+    ~KeptMapping() { Release(); }
+    bool Empty() const { return base_ == nullptr; }
+
+  private:
+    friend class DbfFile;
+    void Release() noexcept;
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
+    char* base_ = nullptr;
+    std::size_t capacity_ = 0;
+    bool writable_ = false;
+};
 
 struct DbfField {
     std::string name;  // upper case as stored
@@ -91,6 +115,14 @@ class DbfFile {
     // Before the handle is given up: cuts the zeros grown ahead past the end mark when this is
     // the last handle open anywhere (a writable one). Never throws; closing does it too.
     void CutGrownTail() noexcept;
+    // The handle's mapping, for a later open of the same file; the handle reads and writes
+    // nothing after this (only its closing is left). Empty when the system cannot say which
+    // file it is.
+    KeptMapping GiveUpMapping() noexcept;
+    // Reads through kept instead of its own mapping when kept maps this same file, covers its
+    // records and suits the handle (a writable handle needs a writable mapping); otherwise
+    // kept is dropped. True when it was taken.
+    bool Adopt(KeptMapping&& kept) noexcept;
 
     // A run of posts (an import's loop): the write lock, once taken, is kept over up to
     // kRunLockPosts posts and then let go between two of them, so another process's post waits

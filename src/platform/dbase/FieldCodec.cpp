@@ -10,21 +10,10 @@
 
 namespace kalv::dbase {
 
-std::optional<double> ParseStoredNumber(std::string_view raw, bool* bad) {
-    if (bad != nullptr)
-        *bad = false;
-    raw = TrimBlanks(raw);
-    if (raw.empty() || raw.front() == '*')
-        return std::nullopt;
-    // Whole numbers (most stored values) without the floating-point parser.
-    if (raw.size() <= 15) {
-        std::size_t i = raw.front() == '-' ? 1 : 0;
-        std::int64_t whole = 0;
-        while (i < raw.size() && raw[i] >= '0' && raw[i] <= '9')
-            whole = whole * 10 + (raw[i++] - '0');
-        if (i == raw.size() && (raw.front() != '-' || raw.size() > 1))
-            return static_cast<double>(raw.front() == '-' ? -whole : whole);
-    }
+namespace {
+
+// ParseStoredNumber of a trimmed text that is not a plain whole number.
+[[gnu::noinline]] std::optional<double> ParseStoredFraction(std::string_view raw, bool* bad) {
     if (raw.front() == '+')
         raw.remove_prefix(1);
     double value = 0;
@@ -51,38 +40,81 @@ std::optional<double> ParseStoredNumber(std::string_view raw, bool* bad) {
     return value;
 }
 
-namespace {
-std::optional<std::string> RightAligned(std::string s, int length) {
-    if (static_cast<int>(s.size()) > length)
-        return std::nullopt;
-    s.insert(0, static_cast<std::size_t>(length) - s.size(), ' ');
-    return s;
-}
 }  // namespace
 
-std::optional<std::string> FormatNumber(double value, int length, int decimals) {
-    if (!std::isfinite(value) || std::fabs(value) >= 1e300)
+std::optional<double> ParseStoredNumber(std::string_view raw, bool* bad) {
+    if (bad != nullptr)
+        *bad = false;
+    raw = TrimBlanks(raw);
+    if (raw.empty() || raw.front() == '*')
         return std::nullopt;
+    // Whole numbers (most stored values) without the floating-point parser.
+    if (raw.size() <= 15) {
+        std::size_t i = raw.front() == '-' ? 1 : 0;
+        std::int64_t whole = 0;
+        while (i < raw.size() && raw[i] >= '0' && raw[i] <= '9')
+            whole = whole * 10 + (raw[i++] - '0');
+        if (i == raw.size() && (raw.front() != '-' || raw.size() > 1))
+            return static_cast<double>(raw.front() == '-' ? -whole : whole);
+    }
+    return ParseStoredFraction(raw, bad);
+}
+
+namespace {
+
+// text right-aligned in the length bytes at field; false (nothing written) when it is longer.
+bool PutRightAligned(char* field, std::size_t length, const char* text, std::size_t size) {
+    if (size > length)
+        return false;
+    std::memset(field, ' ', length - size);
+    std::memcpy(field + length - size, text, size);
+    return true;
+}
+
+}  // namespace
+
+bool PutNumber(char* field, int length, int decimals, double value) {
+    if (!std::isfinite(value) || std::fabs(value) >= 1e300)
+        return false;
     // std::to_chars with a precision gives the bytes of printf's "%.*f", without the locale.
     char buffer[400];
     const auto [end, error] =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     if (error != std::errc())
+        return false;
+    const char* text = buffer;
+    if (buffer[0] == '-' &&
+        std::all_of(buffer + 1, end, [](char c) { return c == '0' || c == '.'; }))
+        ++text;  // no negative zero
+    return PutRightAligned(field, static_cast<std::size_t>(length), text,
+                           static_cast<std::size_t>(end - text));
+}
+
+bool PutInteger(char* field, int length, int decimals, std::int64_t value) {
+    char buffer[64];
+    char* end = std::to_chars(buffer, buffer + 24, value).ptr;
+    if (decimals > 0) {
+        if (decimals > 32)
+            return false;
+        *end++ = '.';
+        end = std::fill_n(end, decimals, '0');
+    }
+    return PutRightAligned(field, static_cast<std::size_t>(length), buffer,
+                           static_cast<std::size_t>(end - buffer));
+}
+
+std::optional<std::string> FormatNumber(double value, int length, int decimals) {
+    std::string s(static_cast<std::size_t>(length), ' ');
+    if (!PutNumber(s.data(), length, decimals, value))
         return std::nullopt;
-    std::string s(buffer, end);
-    if (s == "-0" ||
-        (s.size() > 1 && s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos))
-        s.erase(0, 1);  // no negative zero
-    return RightAligned(std::move(s), length);
+    return s;
 }
 
 std::optional<std::string> FormatInteger(std::int64_t value, int length, int decimals) {
-    std::string s = std::to_string(value);
-    if (decimals > 0) {
-        s += '.';
-        s.append(static_cast<std::size_t>(decimals), '0');
-    }
-    return RightAligned(std::move(s), length);
+    std::string s(static_cast<std::size_t>(length), ' ');
+    if (!PutInteger(s.data(), length, decimals, value))
+        return std::nullopt;
+    return s;
 }
 
 std::optional<double> ParseTypedNumber(std::string_view text, char decimal_separator) {

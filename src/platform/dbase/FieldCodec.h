@@ -93,6 +93,10 @@ std::optional<double> ParseStoredNumber(std::string_view raw, bool* bad = nullpt
 // The stored form of a number, or nothing when it does not fit length / decimals.
 std::optional<std::string> FormatNumber(double value, int length, int decimals);
 std::optional<std::string> FormatInteger(std::int64_t value, int length, int decimals);
+// The same written into the length bytes at field; false, and nothing written, when it does
+// not fit.
+bool PutNumber(char* field, int length, int decimals, double value);
+bool PutInteger(char* field, int length, int decimals, std::int64_t value);
 
 // Text a user typed for a number: blanks around it, "." or the given decimal separator.
 std::optional<double> ParseTypedNumber(std::string_view text, char decimal_separator);

@@ -199,17 +199,19 @@ bool TableImpl::TakeCachedTag() {
     const auto source = SourceOfTag();
     if (!source)
         return false;
-    auto tag = TagCache::Take(*source);
-    if (!tag || !TagMatchesFile(*tag))
+    auto kept = TagCache::Take(*source);
+    if (dbf_->Adopt(std::move(kept.mapping)))
+        TagCache::NoteMappingReused();
+    if (!kept.tag || !TagMatchesFile(*kept.tag))
         return false;
-    tag_ = std::move(*tag);
+    tag_ = std::move(*kept.tag);
     TagCache::NoteReused();
     return true;
 }
 
 void TableImpl::KeepTag() {
     if (const auto source = SourceOfTag())
-        TagCache::Keep(*source, std::move(tag_));
+        TagCache::Keep(*source, std::move(tag_), dbf_->GiveUpMapping());
 }
 
 void TableImpl::LookUpCurrent() const {

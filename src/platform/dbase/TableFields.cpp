@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -199,14 +200,26 @@ void TableImpl::PutRaw(int index, std::string_view raw) {
     NotifyData();
 }
 
+namespace {
+// A number in an error text: with the given decimals, or in the general form when it is too
+// large for a fixed form.
+std::string ValueText(double value, int decimals) {
+    if (const auto fixed = FormatNumber(value, 400, decimals))
+        return NumberText(*fixed, '.');
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.15g", value);
+    return buffer;
+}
+}  // namespace
+
 void TableImpl::CheckRange(int index, double value) const {
     const DbfField& f = dbf_->Fields()[static_cast<std::size_t>(index)];
     const FieldSwitches* s = SwitchesAt(index);
     if (s != nullptr && s->has_range &&
         (value < static_cast<double>(s->min) || value > static_cast<double>(s->max)))
         throw EngineError(ErrorCode::kOutOfRange, dbf_->Path(),
-                          f.name + " = " + NumberText(*FormatNumber(value, 400, f.decimals), '.') +
-                              " (" + std::to_string(s->min) + ".." + std::to_string(s->max) + ")");
+                          f.name + " = " + ValueText(value, f.decimals) + " (" +
+                              std::to_string(s->min) + ".." + std::to_string(s->max) + ")");
 }
 
 namespace {
@@ -358,10 +371,9 @@ void Table::SetInteger(int index, std::int64_t value) {
         case 'N':
         case 'F': {
             t.CheckRange(index, static_cast<double>(value));
-            const auto stored = FormatInteger(value, f.length, f.decimals);
-            if (!stored)
+            if (!PutInteger(t.buffer_.data() + f.offset, f.length, f.decimals, value))
                 DoesNotFit(t.dbf_->Path(), f, std::to_string(value));
-            t.PutRaw(index, *stored);
+            t.NotifyData();
             return;
         }
         case 'C':
@@ -389,10 +401,9 @@ void Table::SetFloat(int index, double value) {
         case 'N':
         case 'F': {
             t.CheckRange(index, value);
-            const auto stored = FormatNumber(value, f.length, f.decimals);
-            if (!stored)
-                DoesNotFit(t.dbf_->Path(), f, NumberText(*FormatNumber(value, 400, 15), '.'));
-            t.PutRaw(index, *stored);
+            if (!PutNumber(t.buffer_.data() + f.offset, f.length, f.decimals, value))
+                DoesNotFit(t.dbf_->Path(), f, ValueText(value, 15));
+            t.NotifyData();
             return;
         }
         case 'C': {
@@ -450,7 +461,10 @@ void Table::SetText(int index, std::string_view text) {
     switch (f.type) {
         case 'C':
             // Texts are cut to the field's width, as typing into the field would.
-            t.PutRaw(index, t.TableText(text.substr(0, static_cast<std::size_t>(f.length))));
+            if (t.cp866_)
+                t.PutRaw(index, t.TableText(text.substr(0, static_cast<std::size_t>(f.length))));
+            else
+                t.PutRaw(index, text);
             return;
         case 'N':
         case 'F': {

@@ -75,7 +75,7 @@ class Tag {
     }
     bool TextIs(std::uint32_t recno, std::string_view padded) const {  // TextLength() bytes
         return padded.size() >= text_length_ &&
-               std::memcmp(&texts_[recno * text_length_], padded.data(), text_length_) == 0;
+               CompareKeyBytes(&texts_[recno * text_length_], padded.data(), text_length_) == 0;
     }
     // Which of the first record_count records are in the order; nullopt when the order holds
     // a record number past them.

@@ -1,6 +1,7 @@
 #include "platform/dbase/TagCache.h"
 
 #include <algorithm>
+#include <iterator>
 #include <list>
 #include <mutex>
 #include <utility>
@@ -12,12 +13,14 @@ namespace {
 struct Entry {
     TagSource source;
     Tag tag;
+    KeptMapping mapping;
 };
 
 struct Store {
     std::mutex mutex;
     std::list<Entry> entries;  // newest first
     std::size_t reused = 0;
+    std::size_t mappings_reused = 0;
 };
 
 // Never destroyed: a table closed while the process ends (a static one) may still keep its tag.
@@ -47,27 +50,45 @@ std::optional<Entry> Extract(Store& store, const TagSource& source) {
 
 }  // namespace
 
-void TagCache::Keep(const TagSource& source, Tag&& tag) {
+void TagCache::Keep(const TagSource& source, Tag&& tag, KeptMapping&& mapping) {
     Store& store = TheStore();
     std::optional<Entry> old;  // freed outside the lock
+    std::list<Entry> evicted;
     {
         const std::lock_guard<std::mutex> lock(store.mutex);
         old = Extract(store, source);
-        store.entries.push_front(Entry{source, std::move(tag)});
-        while (store.entries.size() > kMaxEntries) store.entries.pop_back();
+        store.entries.push_front(Entry{source, std::move(tag), std::move(mapping)});
+        while (store.entries.size() > kMaxEntries)
+            evicted.splice(evicted.begin(), store.entries, std::prev(store.entries.end()));
     }
 }
 
-std::optional<Tag> TagCache::Take(const TagSource& source) {
+TagCache::Kept TagCache::Take(const TagSource& source) {
     Store& store = TheStore();
     std::optional<Entry> entry;
     {
         const std::lock_guard<std::mutex> lock(store.mutex);
         entry = Extract(store, source);
     }
-    if (!entry || !(entry->source == source))
-        return std::nullopt;
-    return std::move(entry->tag);
+    Kept kept;
+    if (!entry)
+        return kept;
+    kept.mapping = std::move(entry->mapping);
+    if (entry->source == source)
+        kept.tag = std::move(entry->tag);
+    return kept;
+}
+
+void TagCache::NoteMappingReused() {
+    Store& store = TheStore();
+    const std::lock_guard<std::mutex> lock(store.mutex);
+    ++store.mappings_reused;
+}
+
+std::size_t TagCache::MappingsReused() {
+    Store& store = TheStore();
+    const std::lock_guard<std::mutex> lock(store.mutex);
+    return store.mappings_reused;
 }
 
 void TagCache::NoteReused() {

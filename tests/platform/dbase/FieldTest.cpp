@@ -79,6 +79,10 @@ TEST_F(FieldTest, WritesAreStoredInTheFieldFormatOrRefused) {
          "                    ", "", 0},
         {"P", [](Table& t) { t.SetFloat("P", NAN); }, ErrorCode::kBadValue, "                    ",
          "", 0},
+        // Too large for any fixed form: refused with the value in the general form.
+        {"P", [](Table& t) { t.SetFloat("P", 1e301); }, ErrorCode::kValueDoesNotFit,
+         "                    ", "", 0},
+        {"I", [](Table& t) { t.SetFloat("I", -1e305); }, ErrorCode::kOutOfRange, "      ", "", 0},
         {"F", [](Table& t) { t.SetFloat("F", 12345.678); }, ErrorCode::kOk, "12345.68", "12345,68",
          12346},
         {"F", [](Table& t) { t.SetFloat("F", 123456.7); }, ErrorCode::kValueDoesNotFit, "        ",

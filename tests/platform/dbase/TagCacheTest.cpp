@@ -1,6 +1,7 @@
 // Reopening a table in the same process: the tag kept at close serves the open only while it is
 // exactly what a build from the file gives; changes made here, by another process or by another
-// program writing bytes in place all lead to the order a fresh build gives.
+// program writing bytes in place all lead to the order a fresh build gives. The file's mapping
+// kept at close serves the reopen of the same file.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -189,7 +190,8 @@ INSTANTIATE_TEST_SUITE_P(Changes, TagCacheWriterTest,
                          ::testing::Combine(::testing::ValuesIn(kWriterCases), ::testing::Bool()),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) +
-                                    (std::get<1>(info.param) ? "_WriterClosedFirst" : "_WriterOpen");
+                                    (std::get<1>(info.param) ? "_WriterClosedFirst"
+                                                             : "_WriterOpen");
                          });
 
 TEST_F(TagCacheTest, AReopenAfterAPackHasTheBuiltOrder) {
@@ -291,6 +293,71 @@ TEST_F(TagCacheTest, AReopenByAnotherTagOrByRecordOrderBuildsItsOwnOrder) {
     by_code->Open();  // over what the record order left: built again
     EXPECT_EQ(AllCodes(*by_code), (std::vector<int>{1, 3, 5, 7, 9}));
     by_code->Close();
+}
+
+// The mapping a closed table leaves serves its reopen (a read-only reopen takes a writable
+// one, not the other way round; nothing after a pack) and holds no lock: another process can
+// open the table exclusively meanwhile, and appends through a taken mapping are stored.
+TEST_F(TagCacheTest, TheMappingKeptAtCloseServesTheReopenAndLocksNothing) {
+    auto t = MakeTable(dir_, "K.DBF", "IDTHIS");
+    t->Open();
+    t->Close();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto other = MakeTable(dir_, "K.DBF");
+        other->SetExclusive(true);
+        _exit(CodeOf([&] { other->Open(); }) == ErrorCode::kOk ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const auto taken = [] { return TagCache::MappingsReused(); };
+    std::size_t before = taken();
+    t->SetReadOnly(true);
+    t->Open();  // over a writable mapping
+    EXPECT_EQ(taken(), before + 1);
+    EXPECT_EQ(Walk(*t), Rebuilt(dir_, "IDTHIS"));  // (the rebuild keeps nothing)
+    t->Close();
+    t->SetReadOnly(false);
+    t->Open();
+    t->Close();
+    before = taken();
+    t->SetReadOnly(true);
+    t->Open();
+    t->Close();
+    t->SetReadOnly(false);
+    t->Open();  // a read-only mapping does not serve a writer
+    EXPECT_EQ(taken(), before + 1);
+    AppendCodes(*t, {2});
+    t->Close();
+    t->Open();  // a writer's mapping does
+    EXPECT_EQ(taken(), before + 2);
+    AppendCodes(*t, {6});
+    t->Close();
+    EXPECT_EQ(Rebuilt(dir_, "IDTHIS"),
+              (std::vector<std::string>{"000001/1", "000002/2", "000003/3", "000005/5", "000006/6",
+                                        "000007/7", "000009/9"}));
+    // Another process packs: the file is replaced, and what was kept here maps the old one.
+    t->Open();
+    t->Close();
+    before = taken();
+    const pid_t packer = fork();
+    ASSERT_GE(packer, 0);
+    if (packer == 0) {
+        TagCache::Clear();
+        auto p = MakeTable(dir_, "K.DBF");
+        p->SetExclusive(true);
+        p->Open();
+        p->Delete();
+        _exit(p->Pack() == 0 ? 0 : 1);
+    }
+    ASSERT_EQ(waitpid(packer, &status, 0), packer);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    t->Open();
+    EXPECT_EQ(taken(), before);
+    EXPECT_EQ(Walk(*t), Rebuilt(dir_, "IDTHIS"));
+    EXPECT_EQ(t->RowCount(), 6u);
 }
 
 TEST_F(TagCacheTest, OnlyAFewTablesAreKept) {
