@@ -214,6 +214,16 @@ struct Lanes32 {
         return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, x))) |
                static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, x))) << 16;
     }
+    // Bit i: byte i equals c once the given bits are set (c has them).
+    std::uint32_t EqualWith(char c, char bits) const {
+        const __m128i set = _mm_set1_epi8(bits);
+        const __m128i x = _mm_set1_epi8(c);
+        return static_cast<std::uint32_t>(
+                   _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(low, set), x))) |
+               static_cast<std::uint32_t>(
+                   _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(high, set), x)))
+                   << 16;
+    }
     // Bit i: byte i is 0 once the given bits are cleared.
     std::uint32_t ZeroWithout(char bits) const {
         const __m128i keep = _mm_set1_epi8(static_cast<char>(~bits));
@@ -242,22 +252,61 @@ std::uint32_t LanesUpTo(unsigned to) {
 }  // namespace
 
 std::string_view MappedText(const char* field, std::size_t length) {
-    // 32 bytes at a time from the end: the last one that is neither a blank nor a NUL.
+    // The last byte that is neither a blank nor a NUL (those are 0 without bit 5), in the
+    // 32 or 64 bytes that end with the field, then 64 at a time further back.
+    const char last = length == 0 ? ' ' : field[length - 1];
+    if (last != ' ' && last != '\0')
+        return {field, length};  // a full field
+    if (length - 1 < 32) {       // 1 to 32
+        const Lanes32 lanes(field + length - 32);
+        const std::uint32_t kept =
+            ~lanes.ZeroWithout(0x20) & LanesFrom(static_cast<unsigned>(32 - length));
+        return {field, kept == 0 ? 0 : length - static_cast<std::size_t>(std::countl_zero(kept))};
+    }
     std::size_t n = length;
     while (n > 0) {
-        const Lanes32 lanes(field + n - 32);
-        std::uint32_t kept = ~lanes.ZeroWithout(0x20);  // neither a blank nor a NUL
-        if (n < 32)
-            kept &= LanesFrom(static_cast<unsigned>(32 - n));
+        const Lanes32 low(field + n - 64);
+        const Lanes32 high(field + n - 32);
+        std::uint64_t kept = ~(std::uint64_t{high.ZeroWithout(0x20)} << 32 | low.ZeroWithout(0x20));
+        if (n < 64)
+            kept &= ~std::uint64_t{0} << (64 - n);
         if (kept != 0)
             return {field, n - static_cast<std::size_t>(std::countl_zero(kept))};
-        n = n < 32 ? 0 : n - 32;
+        n = n < 64 ? 0 : n - 64;
     }
     return {field, 0};
 }
 
+namespace {
+std::string_view MappedNumberTrimmed(const char* field, std::size_t length, char decimal_separator,
+                                     char* text);
+}  // namespace
+
 std::string_view MappedNumberText(const char* field, std::size_t length, char decimal_separator,
                                   char* text) {
+    // The usual stored whole number, blanks and then digits up to the field's end, is its
+    // stored bytes from the first that is not a blank; anything else takes the long way.
+    // (No "*" anywhere in the field, and no "." either: the blanks before the first byte that
+    // is not one hold neither.)
+    if (length - 1 < 32 && static_cast<unsigned char>(field[length - 1] - '0') <= 9) {
+        const char* base = field + length - 32;
+        const Lanes32 lanes(base);
+        const std::uint32_t in_field = LanesFrom(static_cast<unsigned>(32 - length));
+        const auto first = static_cast<unsigned>(std::countr_zero(in_field & ~lanes.Equal(' ')));
+        if ((lanes.Equal('*') & in_field) == 0) {
+            if ((lanes.Equal('.') & in_field) == 0)
+                return {base + first, 32 - first};
+            return MappedFraction(base, first, 31, decimal_separator, text);
+        }
+    }
+    return MappedNumberTrimmed(field, length, decimal_separator, text);
+}
+
+namespace {
+
+// MappedNumberText after trimming its own way.
+[[gnu::noinline]] std::string_view MappedNumberTrimmed(const char* field, std::size_t length,
+                                                       char decimal_separator, char* text) {
     if (length > 32)
         return GeneralNumberText(field, length, decimal_separator, text);
     // Lane i is byte field + length - 32 + i; the field is lanes [32 - length, 32).
@@ -280,8 +329,6 @@ std::string_view MappedNumberText(const char* field, std::size_t length, char de
     return MappedFraction(base, first, last, decimal_separator, text);
 }
 
-namespace {
-
 // MappedNumberText of a text with a point, lanes [first, last] of the 32 bytes at base: apart
 // from the integers, so that they need no saved registers.
 [[gnu::noinline]] std::string_view MappedFraction(const char* base, unsigned first, unsigned last,
@@ -293,7 +340,7 @@ namespace {
     const unsigned point = static_cast<unsigned>(std::countr_zero(points & in_text));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(text + 1), lanes.low);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(text + 17), lanes.high);
-    if (((lanes.Equal('e') | lanes.Equal('E')) & in_text) != 0) {
+    if ((lanes.EqualWith('e', 0x20) & in_text) != 0) {  // "e" or "E"
         text[1 + point] = decimal_separator;
         return {text + 1 + first, last - first + 1};
     }

@@ -110,10 +110,10 @@ std::string_view NumberText(std::string_view raw, char decimal_separator, std::s
 
 // The texts of TrimBlanksRight (a C field) and NumberText (an N or F field) for a field of a
 // record in a table's mapping, faster: they may read up to kMappedReadBehind bytes before the
-// field's end (a table's header and earlier records lie there). Every byte value gives the
-// same text as the general routines. A number text points into the field or into text, which
-// holds at least kNumberTextSize bytes (an N or F field has at most 32).
-inline constexpr std::size_t kMappedReadBehind = 32;
+// field's end (a table's header, at least 65 bytes, and earlier records lie there). Every byte
+// value gives the same text as the general routines. A number text points into the field or into
+// text, which holds at least kNumberTextSize bytes (an N or F field has at most 32).
+inline constexpr std::size_t kMappedReadBehind = 64;
 inline constexpr std::size_t kNumberTextSize = 48;
 std::string_view MappedText(const char* field, std::size_t length);
 std::string_view MappedNumberText(const char* field, std::size_t length, char decimal_separator,
