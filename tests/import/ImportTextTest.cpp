@@ -80,6 +80,10 @@ TEST(DecodeImportText, Windows1251AndUtf8) {
         {"\xEF\xBB\xBF" "a\xFF" "b", "a?b"},             // marked UTF-8 with a bad byte
         {utf8 + "\x1A\xFF\xFE", cp1251},                // only the bytes before Ctrl+Z decide
         {"\xE2\x82\xAC", "\x88"},                       // the euro sign has a windows-1251 form
+        // The first non-ASCII byte anywhere decides, however far in.
+        {"0123456789abcdef\xE2\x82\xAC", "0123456789abcdef\x88"},
+        {"01234567\xE2\x82\xAC", "01234567\x88"},
+        {"0123456789abcdefgh", "0123456789abcdefgh"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(DecodeImportText(c.bytes), c.text) << testing::PrintToString(c.bytes);
