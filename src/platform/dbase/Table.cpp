@@ -222,6 +222,7 @@ void TableImpl::LookUpCurrent() const {
 }
 
 void TableImpl::RecomputeBounds() {
+    ForgetCurrent();
     if (has_range_) {
         begin_ = tag_.LowerBound(range_low_);
         end_ = std::max(begin_, tag_.UpperBound(range_high_));
@@ -234,6 +235,7 @@ void TableImpl::RecomputeBounds() {
 // The range's rows after recno joined the order, without searching the order again: rows before
 // the range hold keys below its low end, rows after it keys above its high end.
 void TableImpl::BoundsAfterInsert(std::uint32_t recno) {
+    ForgetCurrent();
     if (!has_range_) {
         begin_ = 0;
         end_ = tag_.Order().Size();
@@ -574,6 +576,7 @@ void Table::Append() {
     t.buffer_.assign(t.dbf_->RecordLength(), ' ');
     t.memo_pending_.clear();
     t.state_ = TableState::kInsert;
+    t.ForgetCurrent();
     if (OnNewRecord) {
         try {
             OnNewRecord(*this);
@@ -601,6 +604,7 @@ void Table::Edit() {
     t.buffer_.assign(record, t.dbf_->RecordLength());
     t.memo_pending_.clear();
     t.state_ = TableState::kEdit;
+    t.ForgetCurrent();
     t.NotifyData();
 }
 

@@ -255,7 +255,7 @@ int Table::FieldIndex(std::string_view field) const {
 std::string_view Table::ReadText(int field, std::string& scratch) const {
     const TableImpl& t = *impl_;
     if (static_cast<std::size_t>(field) < t.read_slots_.size() &&  // empty while closed
-        t.state_ == TableState::kBrowse && t.HasCurrent() && t.CurrentLookedUp()) {
+        t.CurrentLookedUp()) {  // browse state, a current record, its bytes at hand
         const ReadSlot slot = t.read_slots_[static_cast<std::size_t>(field)];
         const char* raw = t.cached_record_ + slot.offset;
         switch (slot.read) {

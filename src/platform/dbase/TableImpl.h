@@ -91,9 +91,11 @@ class TableImpl {
         eof_ = begin_ == end_;
     }
     bool HasCurrent() const { return begin_ < end_; }
-    // The record of row_ and its bytes in the mapping; the last ones looked up are kept while
-    // row_ and the order stay the same (the order's version changes with every change of it,
-    // tag replacements included) and the mapping has not moved (ForgetCurrent).
+    // The record of row_ and its bytes in the mapping, looked up in browse state with a current
+    // record; the last ones are kept while row_ and the order stay the same (the order's
+    // version changes with every change of it, tag replacements included), and forgotten when
+    // the mapping may move, the bounds change or an edit or insert begins (ForgetCurrent), so
+    // that CurrentLookedUp() alone says a stored current record is there to read.
     bool CurrentLookedUp() const {
         return row_ == cached_row_ && tag_.Order().Version() == cached_version_;
     }

@@ -281,6 +281,26 @@ TEST(FieldIndexTest, ReadsByNumberFollowEveryMoveAndChange) {
     }
 }
 
+// A range that leaves no record, starting at the row of the record read just before, reads
+// nothing there; a range around that record again reads it.
+TEST(FieldIndexTest, AnEmptyRangeAtTheRowJustReadReadsNothing) {
+    TempDir dir;
+    CreateTable(dir.dir() + "E.DBF", ItemsDefinition());
+    auto t = MakeTable(dir, "E.DBF", "CODE");
+    t->Open();
+    AppendCodes(*t, {10, 20, 30, 40});
+    const int code = t->FieldIndex("CODE");
+    std::string scratch;
+    ASSERT_TRUE(t->FindKey(30));
+    EXPECT_EQ(t->ReadText(code, scratch), "30");
+    t->SetRange(25, 26);  // empty, where the row of 30 begins
+    EXPECT_TRUE(t->IsEmpty());
+    EXPECT_EQ(t->ReadText(code, scratch), "");
+    EXPECT_TRUE(t->IsFieldEmpty(code));
+    t->SetRange(25, 35);
+    EXPECT_EQ(t->ReadText(code, scratch), "30");
+}
+
 // A file in key order appended to in several sorted and unsorted runs, with deleted records
 // and equal keys: every reopen orders by (key, record number) as sorting would.
 TEST(FieldIndexTest, TagsOverFilesOfSeveralSortedRunsAreInKeyOrder) {
