@@ -52,6 +52,23 @@ off_t IdOffset(std::uint32_t recno) {
     return static_cast<off_t>(header + recno * record + id_at);
 }
 
+// Runs work in a child process with a cache of its own; true when it returned true there.
+bool InAnotherProcess(const std::function<bool()>& work) {
+    const pid_t child = fork();
+    if (child == 0) {
+        TagCache::Clear();
+        bool done = false;
+        try {
+            done = work() && !::testing::Test::HasFailure();
+        } catch (...) {
+        }
+        _exit(done ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
 class TagCacheTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -223,19 +240,13 @@ TEST_P(TagCacheProcessTest, AReopenAfterAnotherProcessChangedTheTableHasTheBuilt
     auto t = MakeTable(dir_, "K.DBF", "IDTHIS");
     t->Open();
     t->Close();
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        TagCache::Clear();  // a process of its own
+    ASSERT_TRUE(InAnotherProcess([&] {
         auto w = MakeTable(dir_, "K.DBF", "IDTHIS");
         w->Open();
         GetParam().change(*w);
         w->Close();
-        _exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        return true;
+    }));
     t->Open();
     const auto walk = Walk(*t);
     t->Close();
@@ -302,16 +313,11 @@ TEST_F(TagCacheTest, TheMappingKeptAtCloseServesTheReopenAndLocksNothing) {
     auto t = MakeTable(dir_, "K.DBF", "IDTHIS");
     t->Open();
     t->Close();
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    EXPECT_TRUE(InAnotherProcess([&] {
         auto other = MakeTable(dir_, "K.DBF");
         other->SetExclusive(true);
-        _exit(CodeOf([&] { other->Open(); }) == ErrorCode::kOk ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        return CodeOf([&] { other->Open(); }) == ErrorCode::kOk;
+    }));
     const auto taken = [] { return TagCache::MappingsReused(); };
     std::size_t before = taken();
     t->SetReadOnly(true);
@@ -342,18 +348,13 @@ TEST_F(TagCacheTest, TheMappingKeptAtCloseServesTheReopenAndLocksNothing) {
     t->Open();
     t->Close();
     before = taken();
-    const pid_t packer = fork();
-    ASSERT_GE(packer, 0);
-    if (packer == 0) {
-        TagCache::Clear();
+    ASSERT_TRUE(InAnotherProcess([&] {
         auto p = MakeTable(dir_, "K.DBF");
         p->SetExclusive(true);
         p->Open();
         p->Delete();
-        _exit(p->Pack() == 0 ? 0 : 1);
-    }
-    ASSERT_EQ(waitpid(packer, &status, 0), packer);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        return p->Pack() == 0;
+    }));
     t->Open();
     EXPECT_EQ(taken(), before);
     EXPECT_EQ(Walk(*t), Rebuilt(dir_, "IDTHIS"));
