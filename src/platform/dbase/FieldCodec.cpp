@@ -45,6 +45,22 @@ namespace {
 std::optional<double> ParseStoredNumber(std::string_view raw, bool* bad) {
     if (bad != nullptr)
         *bad = false;
+    // The usual stored whole number first: blanks, an optional "-", digits up to the end.
+    const char* p = raw.data();
+    const std::size_t n = raw.size();
+    if (n != 0 && static_cast<unsigned char>(p[n - 1] - '0') <= 9) {
+        std::size_t i = 0;
+        while (p[i] == ' ') ++i;  // stops at the last byte at the latest
+        if (n - i <= 15) {
+            const bool negative = p[i] == '-';
+            std::int64_t whole = 0;
+            std::size_t j = i + (negative ? 1 : 0);
+            while (j < n && static_cast<unsigned char>(p[j] - '0') <= 9)
+                whole = whole * 10 + (p[j++] - '0');
+            if (j == n)
+                return static_cast<double>(negative ? -whole : whole);
+        }
+    }
     raw = TrimBlanks(raw);
     if (raw.empty() || raw.front() == '*')
         return std::nullopt;

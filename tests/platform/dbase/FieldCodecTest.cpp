@@ -1,11 +1,14 @@
 // The text reads of stored values (blank trimming, NumberText, and their readers of mapped
-// records) against straightforward versions of the same rules, on many random values of the
-// shapes stored fields take.
+// records) and the parse of stored numbers against straightforward versions of the same rules,
+// on many random values of the shapes stored fields take.
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <charconv>
+#include <cmath>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -55,6 +58,26 @@ std::string PlainNumberText(std::string_view raw, char separator) {
     return s;
 }
 
+// The rules of ParseStoredNumber written out: the trimmed text as a decimal number (a leading
+// "+" and a point without digits before it allowed), nothing for blanks or a "*".
+std::optional<double> PlainStoredNumber(std::string_view raw) {
+    const std::string_view v = PlainTrim(raw);
+    if (v.empty() || v.front() == '*')
+        return std::nullopt;
+    std::string s(v);
+    if (s.front() == '+')
+        s.erase(0, 1);
+    if (!s.empty() && s.front() == '.')
+        s.insert(0, "0");
+    if (s.size() > 1 && s[0] == '-' && s[1] == '.')
+        s.insert(1, "0");
+    double value = 0;
+    const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (error != std::errc() || end != s.data() + s.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
 TEST(FieldCodec, TrimsAndNumberTextsAgreeWithThePlainRulesOnRandomValues) {
     std::mt19937 random(11);
     const std::string alphabet = std::string("  0123456789.-*eEx") + '\0';
@@ -98,6 +121,7 @@ TEST(FieldCodec, TrimsAndNumberTextsAgreeWithThePlainRulesOnRandomValues) {
         SCOPED_TRACE("[" + raw + "]");
         ASSERT_EQ(TrimBlanksRight(raw), PlainTrimRight(raw));
         ASSERT_EQ(TrimBlanks(raw), PlainTrim(raw));
+        ASSERT_EQ(ParseStoredNumber(raw), PlainStoredNumber(raw));
         // The readers of mapped records, on the value placed after bytes of any kind.
         std::string record;
         for (std::size_t i = 0; i < kMappedReadBehind + random() % 8; ++i)
