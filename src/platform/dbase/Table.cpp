@@ -531,6 +531,7 @@ void Table::Next() {
     if (t.row_ + 1 < t.end_) {
         ++t.row_;
         t.bof_ = t.eof_ = false;
+        t.LookUpCurrent();  // a walk reads the record it moves to
         // A walk reads records far apart in memory (in record order too, the processor does
         // not see a walk coming that reads a few bytes of each): ask early for the one a few
         // rows ahead.
