@@ -257,6 +257,19 @@ struct Lanes32 {
 std::string_view MappedFraction(const char* base, unsigned first, unsigned last,
                                 char decimal_separator, char* text);
 
+// The same for the 16 bytes at p.
+struct Lanes16 {
+    explicit Lanes16(const char* p) : bytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))) {}
+    unsigned Equal(char c) const {
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c))));
+    }
+    unsigned ZeroWithout(char bits) const {
+        const __m128i kept = _mm_and_si128(bytes, _mm_set1_epi8(static_cast<char>(~bits)));
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(kept, _mm_setzero_si128())));
+    }
+    __m128i bytes;
+};
+
 // Lanes [from, 32) and [0, to] as masks (from < 32, to < 32).
 std::uint32_t LanesFrom(unsigned from) {
     return ~std::uint32_t{0} << from;
@@ -273,7 +286,13 @@ std::string_view MappedText(const char* field, std::size_t length) {
     const char last = length == 0 ? ' ' : field[length - 1];
     if (last != ' ' && last != '\0')
         return {field, length};  // a full field
-    if (length - 1 < 32) {       // 1 to 32
+    if (length - 1 < 16) {       // 1 to 16: lane i is byte field + length - 16 + i
+        const Lanes16 lanes(field + length - 16);
+        const unsigned kept = ~lanes.ZeroWithout(0x20) & (0xFFFFu << (16 - length)) & 0xFFFFu;
+        return {field,
+                kept == 0 ? 0 : length + 16 - static_cast<std::size_t>(std::countl_zero(kept))};
+    }
+    if (length - 1 < 32) {  // 17 to 32
         const Lanes32 lanes(field + length - 32);
         const std::uint32_t kept =
             ~lanes.ZeroWithout(0x20) & LanesFrom(static_cast<unsigned>(32 - length));
@@ -304,7 +323,14 @@ std::string_view MappedNumberText(const char* field, std::size_t length, char de
     // stored bytes from the first that is not a blank; anything else takes the long way.
     // (No "*" anywhere in the field, and no "." either: the blanks before the first byte that
     // is not one hold neither.)
-    if (length - 1 < 32 && static_cast<unsigned char>(field[length - 1] - '0') <= 9) {
+    if (length - 1 < 16 && static_cast<unsigned char>(field[length - 1] - '0') <= 9) {
+        const char* base = field + length - 16;  // lane i is byte base + i
+        const Lanes16 lanes(base);
+        const unsigned in_field = (0xFFFFu << (16 - length)) & 0xFFFFu;
+        const auto first = static_cast<unsigned>(std::countr_zero(in_field & ~lanes.Equal(' ')));
+        if (((lanes.Equal('*') | lanes.Equal('.')) & in_field) == 0)
+            return {base + first, 16 - first};
+    } else if (length - 1 < 32 && static_cast<unsigned char>(field[length - 1] - '0') <= 9) {
         const char* base = field + length - 32;
         const Lanes32 lanes(base);
         const std::uint32_t in_field = LanesFrom(static_cast<unsigned>(32 - length));
