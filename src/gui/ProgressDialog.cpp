@@ -39,6 +39,10 @@ void ProgressDialog::Make() {
     detail_ = new QLabel(dialog);
     detail_->setObjectName(QStringLiteral("ProgressDetail"));
     detail_->setTextFormat(Qt::PlainText);
+    // A long detail (a koi8-r run adds the conversion's share) wraps onto a second line that is
+    // kept from the start, so the dialog does not jump in height while the work goes on.
+    detail_->setWordWrap(true);
+    detail_->setMinimumHeight(2 * detail_->fontMetrics().lineSpacing());
     bar_ = new QProgressBar(dialog);
     bar_->setObjectName(QStringLiteral("ProgressBar"));
     bar_->setTextVisible(true);
