@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "BenchCatalogue.h"
+#include "BenchDialogs.h"
 #include "app/TForm1.h"
 #include "catalogue/Identifiers.h"
 #include "platform/dbase/Database.h"
@@ -27,26 +28,6 @@ namespace fs = std::filesystem;
 using Steady = std::chrono::steady_clock;
 
 namespace {
-
-// Every box is printed; nothing is asked.
-class BenchDialogs : public kalv::Dialogs {
-  public:
-    void Beep(kalv::BeepKind) override {}
-    void Message(kalv::MessageKind, std::string_view text, std::string_view) override {
-        std::cerr << "shown: " << text << '\n';
-        ++shown;
-    }
-    kalv::Answer ConfirmOkCancel(std::string_view) override { return kalv::Answer::Cancel; }
-    kalv::Answer AskYesNoCancel(std::string_view) override { return kalv::Answer::Cancel; }
-    std::optional<std::string> InputBox(std::string_view, std::string_view,
-                                        std::string_view) override {
-        return std::nullopt;
-    }
-    bool OpenFile(kalv::FileDialogState&) override { return false; }
-    bool SaveFile(kalv::FileDialogState&) override { return false; }
-    bool ChooseFont(kalv::FontChoice&) override { return false; }
-    int shown = 0;
-};
 
 double Micros(Steady::duration d) {
     return std::chrono::duration<double, std::micro>(d).count();
@@ -75,7 +56,7 @@ int main(int argc, char** argv) {
     }
     std::printf("LDEV.DBF %.1f MB\n", static_cast<double>(fs::file_size(data + "LDEV.DBF")) / 1e6);
 
-    BenchDialogs dialogs;
+    kalv::bench::BenchDialogs dialogs;
     kalv::SystemClock clock;
     kalv::TForm1 form(kalv::FormPorts{dialogs, clock, kalv::RegionalSettings{}}, work);
     const auto t_open = Steady::now();

@@ -29,11 +29,11 @@ class Form1FindTest : public ::testing::Test {
         const std::string data = dbase::AliasDirectory(dir.dir());
         CreateCatalogueTables(data);
         dbase::Table groups, subgroups, items;
-        for (auto [table, spec] :
+        for (auto [table, layout] :
              {std::pair{&groups, &GroupsTableSpec()}, std::pair{&subgroups, &SubgroupsTableSpec()},
               std::pair{&items, &ItemsTableSpec()}}) {
             table->SetDatabaseDirectory(data);
-            table->SetTableName(std::string(spec->file_name));
+            table->SetTableName(std::string(layout->file_name));
             table->Open();
         }
         const auto group = [&](int code, std::string_view name) {
