@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace kalv {
 
@@ -79,23 +80,16 @@ constexpr std::size_t CountChars(std::string_view s) {
     return n;
 }
 
-template <std::size_t N>
-struct Utf8Literal {
-    char text[N]{};
-    constexpr Utf8Literal(const char (&s)[N]) {
-        for (std::size_t i = 0; i < N; ++i) text[i] = s[i];
-    }
-    constexpr std::string_view view() const { return {text, N - 1}; }
-};
-
-template <Utf8Literal L>
+template <char... Chars>
 struct Converted {
-    static constexpr std::size_t size = CountChars(L.view());
+    static constexpr char kText[] = {Chars..., '\0'};
+    static constexpr std::string_view kView{kText, sizeof...(Chars)};
+    static constexpr std::size_t size = CountChars(kView);
     static constexpr auto bytes = [] {
         std::array<char, size + 1> out{};
         std::size_t i = 0, o = 0;
-        while (i < L.view().size()) {
-            const int b = ByteOf(DecodeUtf8(L.view(), i));
+        while (i < kView.size()) {
+            const int b = ByteOf(DecodeUtf8(kView, i));
             if (b < 0) throw "literal has a character without a windows-1251 form";
             out[o++] = static_cast<char>(b);
         }
@@ -106,11 +100,27 @@ struct Converted {
 
 inline namespace literals {
 // "Текст"_w: the windows-1251 bytes of a UTF-8 source literal, converted at compile time.
-template <cp1251_detail::Utf8Literal L>
+// The literal's characters come as a pack of chars, a form that g++ and clang++ both take
+// (and print in their diagnostics); ISO C++ has no other form that yields them at compile
+// time with their own storage, so the pedantic warning is silenced for this one declaration.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wgnu-string-literal-operator-template"
+#elif defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic"
+#endif
+template <typename Char, Char... Chars>
 constexpr std::string_view operator""_w() {
-    using C = cp1251_detail::Converted<L>;
+    static_assert(std::is_same_v<Char, char>, "_w takes plain narrow literals");
+    using C = cp1251_detail::Converted<Chars...>;
     return {C::bytes.data(), C::size};
 }
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#elif defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
 }  // namespace literals
 
 // windows-1251 bytes to UTF-8.
