@@ -8,7 +8,7 @@ namespace kalv::gui {
 using dbase::TableState;
 
 DataMemo::DataMemo(dbase::DataSource& source, std::string field, GuardedRunner run, QWidget* parent)
-    : QPlainTextEdit(parent), source_(source), field_(std::move(field)), run_(std::move(run)) {
+    : QPlainTextEdit(parent), source_(source), field_(std::move(field)), run_(std::move(run)), errors_(this, run_) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -24,10 +24,20 @@ void DataMemo::Reload() {
     const bool has_record = table.IsOpen() && (table.State() != TableState::kBrowse || !table.IsEmpty());
     setReadOnly(!has_record || table.ReadOnly());
     if (loading_) return;
-    const std::string stored = has_record ? table.GetText(field_) : std::string();
+    std::string stored;
+    if (has_record && !errors_.Guard([&] { stored = table.GetText(field_); })) {
+        // Nothing typed here may overwrite a memo that could not be read.
+        setReadOnly(true);
+        Show(QString());
+        return;
+    }
     // The widget holds LF line ends; the field keeps the CR LF of the program's texts.
     QString text = FromCp1251(stored);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    Show(text);
+}
+
+void DataMemo::Show(const QString& text) {
     if (toPlainText() == text) return;
     loading_ = true;
     setPlainText(text);

@@ -129,7 +129,8 @@ void MainWindow::Run(const std::function<void()>& handler) {
         for (TableModel* model : models_) model->Suspend();
         memo_->Suspend();
     }
-    handler();
+    // An error that a handler lets through is shown like any other; the grids resume in any case.
+    form_.RunHandler(handler);
     --run_depth_;
     if (outermost) {
         for (TableModel* model : models_) model->Resume();

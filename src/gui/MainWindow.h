@@ -53,6 +53,8 @@ public:
     // while a modal box of another command is open).
     void TickTimer1();
     void SetAboutBox(AboutBox* box) { about_box_ = box; }
+    // Runs an action in the form's guard, then refreshes the widgets; true without an error.
+    GuardedRunner TableRunner();
     // The style preview on the page "Настройка HTML(детали)".
     StylePreviewPane* StylePreview() const { return style_preview_; }
 
@@ -66,7 +68,6 @@ private:
     void BuildMenu();
     void PageChanged(int index);
     void FocusActiveGrid();
-    GuardedRunner TableRunner();
 
     TForm1& form_;
     Bindings bindings_;

@@ -10,6 +10,7 @@
 
 #include "app/TForm1.h"
 #include "gui/AboutBox.h"
+#include "gui/GuardedApplication.h"
 #include "gui/MainWindow.h"
 #include "gui/ProgressDialog.h"
 #include "gui/QtDialogs.h"
@@ -67,6 +68,8 @@ int RunProgram(QApplication& app, const QString& lock_file) {
                           nullptr, &progress},
                 program_dir);
     MainWindow window(form);
+    auto* guarded = dynamic_cast<GuardedApplication*>(&app);
+    if (guarded) guarded->SetGuard(window.TableRunner());
     dialogs.SetParent(&window);
     progress.SetParent(&window);
     window.Create();
@@ -75,7 +78,9 @@ int RunProgram(QApplication& app, const QString& lock_file) {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         window.setGeometry(screen->availableGeometry());
     window.showMaximized();
-    return app.exec();
+    const int code = app.exec();
+    if (guarded) guarded->SetGuard(nullptr);
+    return code;
 }
 
 }  // namespace kalv::gui

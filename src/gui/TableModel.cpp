@@ -9,7 +9,7 @@ using dbase::TableState;
 
 TableModel::TableModel(dbase::DataSource& source, std::vector<GridColumn> columns,
                        GuardedRunner run, QObject* parent)
-    : QAbstractTableModel(parent), source_(source), columns_(std::move(columns)), run_(std::move(run)) {
+    : QAbstractTableModel(parent), source_(source), columns_(std::move(columns)), run_(std::move(run)), errors_(this, run_) {
     source_.AddObserver(this);
     insert_row_shown_ = Inserting();
     last_current_row_ = CurrentRow();
@@ -39,6 +39,12 @@ bool TableModel::InsertUntouched() const { return Inserting() && !insert_touched
 
 QVariant TableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+    QVariant value;
+    errors_.Guard([&] { value = CellText(index); });
+    return value;
+}
+
+QVariant TableModel::CellText(const QModelIndex& index) const {
     const dbase::Table& table = GetTable();
     if (!table.IsOpen() || (suspended_ && index.row() >= static_cast<int>(source_.RowCount()))) return {};
     const std::string_view field = Column(index.column()).field;
@@ -92,6 +98,7 @@ bool TableModel::setData(const QModelIndex& index, const QVariant& value, int ro
 }
 
 void TableModel::Reread() {
+    errors_.Forget();
     beginResetModel();
     insert_row_shown_ = Inserting();
     endResetModel();
@@ -117,6 +124,7 @@ void TableModel::VisibleSetChanged() {
         changed_while_suspended_ = true;
         return;
     }
+    errors_.Forget();
     beginResetModel();
     insert_row_shown_ = Inserting();
     if (!insert_row_shown_) insert_touched_ = false;

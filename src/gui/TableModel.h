@@ -3,12 +3,14 @@
 // reads the record being edited; while a record is inserted it shows as one more row at the
 // end. Writes go to the table (Edit, then the field as text) through the form's guard. The model
 // follows the data source: a changed visible set resets it, a data change repaints the current
-// row and says where the current record now is.
+// row and says where the current record now is. A cell that cannot be read shows empty, and its
+// error is shown once in the standard error box when the window is idle (never from a repaint).
 #pragma once
 
 #include <QAbstractTableModel>
 #include <vector>
 
+#include "gui/DeferredErrors.h"
 #include "gui/FormGuard.h"
 #include "gui/GridColumns.h"
 #include "platform/dbase/DataSource.h"
@@ -60,10 +62,12 @@ private:
     void DataChanged() override;
     void VisibleSetChanged() override;
     bool Inserting() const;
+    QVariant CellText(const QModelIndex& index) const;
 
     dbase::DataSource& source_;
     std::vector<GridColumn> columns_;
     GuardedRunner run_;
+    mutable DeferredErrors errors_;
     bool insert_row_shown_ = false;
     bool insert_touched_ = false;
     int last_current_row_ = -1;

@@ -1,9 +1,8 @@
 // kalvinor: the desktop program. Reads no arguments.
-#include <QApplication>
-
+#include "gui/GuardedApplication.h"
 #include "gui/Program.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    kalv::gui::GuardedApplication app(argc, argv);
     return kalv::gui::RunProgram(app);
 }
