@@ -9,14 +9,10 @@
 
 #include "util/CodePage.h"
 #include "util/NativePath.h"
+#include "util/SystemMessage.h"
 
 namespace kalv {
-std::string SystemErrorText(int error_number) {
-    char scratch[256];
-    const char* text = strerror_r(error_number, scratch, sizeof scratch);
-    std::string message = text ? text : "I/O error";
-    return IsValidUtf8(message) ? Utf8ToCp1251(message) : message;
-}
+std::string SystemErrorText(int error_number) { return SystemMessage(error_number); }
 
 HtmlDocument::HtmlDocument(std::string path)
     : path_(std::move(path)), buffer_(new char[kBufferSize]) {

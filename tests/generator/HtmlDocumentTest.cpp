@@ -76,6 +76,33 @@ TEST(HtmlDocument, CreateFailsWithTheSystemMessage) {
     EXPECT_THROW(HtmlDocument((dir / "missing/a.htm").string()), IoError);
 }
 
+TEST(HtmlDocument, FailuresSpeakRussian) {
+    TempDir dir;
+    fs::create_symlink("b.htm", dir / "a.htm");
+    fs::create_symlink("a.htm", dir / "b.htm");
+    struct Case {
+        std::string path;
+        const char* text;
+    };
+    const Case cases[] = {
+        {dir.dir() + "a.htm", "Слишком много уровней символических ссылок"},
+        {dir.dir() + "missing/a.htm", "Нет такого файла или каталога"},
+        {"/dev/full", "Нет места на устройстве"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        try {
+            HtmlDocument document(c.path);
+            document.Line({"<html>"});
+            document.Close();
+            ADD_FAILURE() << "no error";
+        } catch (const IoError& e) {
+            EXPECT_EQ(Cp1251ToUtf8(e.what()), c.text);
+        }
+    }
+    EXPECT_TRUE(fs::is_symlink(dir / "a.htm"));
+}
+
 TEST(HtmlDocument, AWriteToAFullDeviceFailsAtTheLatestOnCloseAndTheDeviceStays) {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     HtmlDocument document("/dev/full");

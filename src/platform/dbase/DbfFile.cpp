@@ -14,6 +14,7 @@
 
 #include "platform/dbase/EngineError.h"
 #include "util/CodePage.h"
+#include "util/SystemMessage.h"
 
 namespace kalv::dbase {
 
@@ -52,7 +53,7 @@ std::string OsErrorText(int e) {
         case EFBIG:
             return std::string("файл слишком велик"_w);
         default:
-            return std::string("системная ошибка "_w) + std::to_string(e);
+            return SystemMessage(e);
     }
 }
 
