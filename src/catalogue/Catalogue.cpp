@@ -132,9 +132,11 @@ void Catalogue::CloseTables() {
 }
 
 void Catalogue::SetReadOnly(bool read_only) {
+    if (!read_only) TakeWriteLock();
     Table1.SetReadOnly(read_only);
     Table2.SetReadOnly(read_only);
     Table3.SetReadOnly(read_only);
+    if (read_only) write_lock_.Release();
 }
 
 void Catalogue::Report(std::string_view text) {

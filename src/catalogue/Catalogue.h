@@ -17,6 +17,7 @@
 #include <string>
 
 #include "catalogue/CataloguePosition.h"
+#include "catalogue/CatalogueWriteLock.h"
 #include "platform/dbase/DataSource.h"
 #include "platform/dbase/Table.h"
 #include "platform/dialogs/Dialogs.h"
@@ -74,7 +75,12 @@ class Catalogue {
     void CloseTables();  // the same order
     // On when the read-only switches are off (the commands set all three alike).
     bool EditMode() const { return !Table1.ReadOnly(); }
+    // Writable (false) takes the catalogue's write lock first and refuses with its EMyInvalid,
+    // changing nothing, while another program holds it; read-only (true) lets it go.
     void SetReadOnly(bool read_only);
+    // Takes the write lock ahead of SetReadOnly(false), so that a refusal comes before the
+    // tables are closed. Does nothing when held already.
+    void TakeWriteLock() { write_lock_.Acquire(context_.database_directory); }
 
     // The record rules (installed as the tables' events by the constructor).
     void Table1BeforeInsert();
@@ -103,6 +109,7 @@ class Catalogue {
     void Report(std::string_view text);  // plain beep and the plain box
 
     CatalogueContext context_;
+    CatalogueWriteLock write_lock_;
 };
 
 }  // namespace kalv

@@ -17,6 +17,7 @@ void SwitchEditMode(Catalogue& catalogue, bool on, const std::function<void(bool
     catalogue.InsertByCommand = false;
     catalogue.ConfirmDelete = true;
     const CataloguePosition position = catalogue.RememberPosition();
+    if (on) catalogue.TakeWriteLock();  // a second writer is refused before anything closes
     catalogue.CloseTables();
     catalogue.SetReadOnly(!on);
     if (show_mode)

@@ -68,6 +68,7 @@ TEST_F(PackProgressTest, ARefusedTableIsShownOverTheProgressAndTheOthersGoOn) {
     Catalogue refused(CatalogueContext{over_progress, clock, FixedRegionalSettings(), dir.dir(),
                                        edit_sgrp_text, label1_caption});
     catalogue->CloseTables();
+    catalogue->SetReadOnly(true);  // one writer at a time: the fixture's catalogue lets go
     refused.SetReadOnly(false);
     refused.OpenTables();
     PackCatalogue(refused, &progress);
