@@ -170,11 +170,13 @@ void LoadSettings(const std::string& settings_path, SettingsPages& pages) {
 }
 
 void SaveSettings(const std::string& settings_path, SettingsPages& pages) {
+    // The values are taken from a copy of the pages, which become the copy only once the file
+    // holds them: a failed save changes neither the file nor the pages.
+    SettingsPages saved = pages;
     ProfileFile file(settings_path);
-    for (const auto& k : kKeys) {
-        file.WriteString(k.section, k.key, SavedValue(k, pages));
-        file.Save();
-    }
+    for (const auto& k : kKeys) file.WriteString(k.section, k.key, SavedValue(k, saved));
+    file.Save();
+    pages = std::move(saved);
 }
 
 }  // namespace kalv

@@ -4,11 +4,12 @@
 //
 // LoadSettings fills the pages from the file; a missing file, section or key, and an integer or
 // yes/no value that is not a number, take the key's default silently.
-// SaveSettings writes every key every time, in the table's order, as the profile functions do:
-// each key is written into the file on its own (the whole file is rewritten through a temporary
-// file and a rename, so the file is never half written). When a key cannot be written the save
-// stops there with ProfileWriteError "Unable to write to " + the file's path; the keys before it
-// stay written, and nothing of the pages that belongs to a later key has changed.
+// SaveSettings writes every key every time, in the table's order, into the file's text, and
+// puts that text into the file at once (ProfileFile::Save: one write, one flush, none at all when
+// the file already holds those bytes). When the file cannot be written the save raises
+// ProfileWriteError "Unable to write to " + the file's path and changes nothing: the file keeps
+// all it held and the pages keep their texts (the trimmed editor name, the normalised directory
+// edit are taken over only by a save that succeeded).
 #pragma once
 
 #include <array>

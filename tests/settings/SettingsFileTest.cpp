@@ -277,21 +277,21 @@ TEST_F(SettingsFileTest, SaveOntoAPathThatCannotBeWrittenStopsAtTheFirstKey) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 1);
 }
 
-TEST_F(SettingsFileTest, AKeyThatCannotBeWrittenStopsTheSaveWithTheKeysBeforeItWritten) {
-    // A file size limit that the file reaches with the first ten keys: the eleventh cannot be
-    // written.
-    const std::string all = Windows(kDefaultFile);
-    const std::string first_ten = all.substr(0, all.find("[Font_HEAD]"));
+TEST_F(SettingsFileTest, ASaveThatCannotBeWrittenWholeChangesNeitherTheFileNorThePages) {
+    // A file size limit below the size of the new text: the write fails in the middle.
+    SettingsPages pages;
+    LoadSettings(Path(), pages);
+    SaveSettings(Path(), pages);
+    const std::string before = ReadFile(Path());
+    pages.Edit1 = std::string(200, 'A');
+    pages.Edit6 = " /opt/editor ";
+    pages.Edit7 = " /srv/web ";
     rlimit old{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
     const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit limited = old;
-    limited.rlim_cur = first_ten.size();
+    limited.rlim_cur = before.size() + 100;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-
-    SettingsPages pages;
-    LoadSettings(Path(), pages);
-    pages.Edit1 = "Arial";
     std::string error;
     try {
         SaveSettings(Path(), pages);
@@ -302,8 +302,14 @@ TEST_F(SettingsFileTest, AKeyThatCannotBeWrittenStopsTheSaveWithTheKeysBeforeItW
     std::signal(SIGXFSZ, old_handler);
 
     EXPECT_EQ(error, "Unable to write to " + Path());
-    EXPECT_EQ(ReadFile(Path()), first_ten);
+    EXPECT_EQ(ReadFile(Path()), before) << "the file keeps every key it held";
+    EXPECT_EQ(pages.HtmlEditorName, "");
+    EXPECT_EQ(pages.Edit7, " /srv/web ");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 1);
+
+    SaveSettings(Path(), pages);  // the next save works
+    EXPECT_EQ(ProfileFile(Path()).ReadString("Font_HEAD", "Name"), std::string(200, 'A'));
+    EXPECT_EQ(pages.Edit7, "/srv/web/");
 }
 
 TEST(NormaliseDirName, TrimsAndEndsWithASlash) {

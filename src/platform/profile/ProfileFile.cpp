@@ -2,15 +2,17 @@
 
 #include "util/NativePath.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "util/IntegerText.h"
 #include "util/TextUtils.h"
@@ -57,33 +59,143 @@ std::string Unquoted(std::string_view value) {
     return std::string(value);
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in.bad()) return false;
-    bytes = s.str();
-    return true;
+constexpr std::size_t kLargestFile = 16u << 20;  // a settings file is a few kilobytes
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() { Close(); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    bool Close() {
+        if (fd_ < 0) return true;
+        const bool ok = ::close(fd_) == 0;
+        fd_ = -1;
+        return ok;
+    }
+
+private:
+    int fd_;
+};
+
+// Opens without waiting (a FIFO or a device never holds the program up) and keeps the
+// descriptor only for a regular file.
+int OpenRegular(const std::string& native, int flags) {
+    const int fd = ::open(native.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
 }
 
-// The file that a write must replace: the target of a symbolic link, the path itself otherwise.
-std::string WriteTarget(const std::string& path) {
+enum class Read { kMissing, kRead, kUnreadable };
+
+Read ReadWholeFile(const std::string& native, std::string& bytes) {
     struct stat st{};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        char resolved[PATH_MAX];
-        if (::realpath(path.c_str(), resolved) != nullptr) return resolved;
+    if (::stat(native.c_str(), &st) != 0) return errno == ENOENT ? Read::kMissing : Read::kUnreadable;
+    const Descriptor fd(OpenRegular(native, O_RDONLY));
+    if (fd.get() < 0) return Read::kUnreadable;
+    char buffer[1 << 14];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n == 0) return Read::kRead;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return Read::kUnreadable;
+        }
+        if (bytes.size() + static_cast<std::size_t>(n) > kLargestFile) return Read::kUnreadable;
+        bytes.append(buffer, static_cast<std::size_t>(n));
     }
-    return path;
+}
+
+// The file that a write must change: the end of a chain of symbolic links (which need not exist
+// yet), the path itself otherwise. Nothing when the chain loops or cannot be read.
+std::optional<std::string> WriteTarget(std::string path) {
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st{};
+        if (::lstat(path.c_str(), &st) != 0) {
+            if (errno == ENOENT) return path;
+            return std::nullopt;
+        }
+        if (!S_ISLNK(st.st_mode)) return path;
+        std::string target(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n <= 0) return std::nullopt;
+        target.resize(static_cast<std::size_t>(n));
+        if (!target.starts_with('/')) {
+            const auto slash = path.rfind('/');
+            if (slash != std::string::npos) target.insert(0, path.substr(0, slash + 1));
+        }
+        path = std::move(target);
+    }
+    return std::nullopt;
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
+    off_t at = 0;
     while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) return false;
+        const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
         bytes.remove_prefix(static_cast<std::size_t>(n));
+        at += n;
     }
     return true;
+}
+
+// A file the user may not change: the system refuses writing, or no one has the right to write
+// it (a read-only file stays read-only for root too).
+bool ReadOnlyFile(const std::string& native, const struct stat& st) {
+    return (st.st_mode & 0222) == 0 || ::access(native.c_str(), W_OK) != 0;
+}
+
+constexpr std::string_view kTempMark = ".tmp~";
+
+// Removes the temporary files that saves of the file by processes that no longer run left
+// behind ("<name>.tmp~<process>-<n>").
+void RemoveLeftTemporaries(const std::string& target) {
+    const auto slash = target.rfind('/');
+    const std::string directory = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+    const std::string prefix =
+        (slash == std::string::npos ? target : target.substr(slash + 1)) + std::string(kTempMark);
+    DIR* dir = ::opendir(directory.c_str());
+    if (dir == nullptr) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name(entry->d_name);
+        if (!name.starts_with(prefix)) continue;
+        const std::string_view rest = name.substr(prefix.size());
+        long pid = 0;
+        const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+        if (ec != std::errc() || end == rest.data() || *end != '-' || pid <= 0) continue;
+        if (pid != ::getpid() && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH))
+            continue;  // its save may still be running
+        const std::string path = (slash == std::string::npos ? "" : directory) + std::string(name);
+        struct stat st{};
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+    }
+    ::closedir(dir);
+}
+
+// Writes the file over in place: it grows first, so that a full disk refuses before a byte
+// changes, then the bytes, the new end, one flush.
+bool WriteInPlace(const std::string& target, std::string_view text) {
+    Descriptor fd(OpenRegular(target, O_WRONLY));
+    if (fd.get() < 0) return false;
+    struct stat st{};
+    if (::fstat(fd.get(), &st) != 0) return false;
+    if (static_cast<off_t>(text.size()) > st.st_size) {
+        const int e = ::posix_fallocate(fd.get(), 0, static_cast<off_t>(text.size()));
+        if (e != 0 && e != EOPNOTSUPP && e != EINVAL) return false;
+    }
+    bool ok = WriteAll(fd.get(), text) && ::ftruncate(fd.get(), static_cast<off_t>(text.size())) == 0;
+    ok = ok && ::fsync(fd.get()) == 0;
+    return fd.Close() && ok;
 }
 
 std::atomic<unsigned> temp_counter{0};
@@ -95,7 +207,9 @@ ProfileWriteError::ProfileWriteError(const std::string& path)
 
 ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {
     std::string bytes;
-    if (!ReadWholeFile(NativePath(path_), bytes)) return;
+    const Read read = ReadWholeFile(NativePath(path_), bytes);
+    unreadable_ = read == Read::kUnreadable;
+    if (read != Read::kRead) return;
     std::size_t start = 0;
     while (start < bytes.size()) {
         auto end = bytes.find('\n', start);
@@ -190,22 +304,43 @@ std::string ProfileFile::Text() const {
 }
 
 void ProfileFile::Save() const {
-    const std::string target = WriteTarget(NativePath(path_));
-    const std::string temp = target + ".tmp~" + std::to_string(::getpid()) + "-" +
-                             std::to_string(temp_counter++);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) throw ProfileWriteError(path_);
+    // A file that could not be read is never replaced: what it held would be lost.
+    if (unreadable_) throw ProfileWriteError(path_);
+    const auto resolved = WriteTarget(NativePath(path_));
+    if (!resolved) throw ProfileWriteError(path_);
+    const std::string& target = *resolved;
+    const std::string text = Text();
+
     struct stat st{};
-    bool ok = true;
-    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-        ok = ::fchmod(fd, st.st_mode & 07777) == 0;
-    ok = ok && WriteAll(fd, Text()) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        throw ProfileWriteError(path_);
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (!exists && errno != ENOENT) throw ProfileWriteError(path_);
+    if (exists) {
+        if (!S_ISREG(st.st_mode) || ReadOnlyFile(target, st)) throw ProfileWriteError(path_);
+        std::string now;
+        if (ReadWholeFile(target, now) == Read::kRead && now == text) return;  // nothing changes
     }
+    RemoveLeftTemporaries(target);
+
+    // A new file, or one that this user owns alone, is replaced by a rename, so that it is
+    // always either the old or the new text; another user's file, a file with more names, or
+    // one in a directory the user cannot write is written over in place.
+    const bool in_place = exists && (st.st_uid != ::geteuid() || st.st_nlink > 1);
+    if (!in_place) {
+        const std::string temp = target + std::string(kTempMark) + std::to_string(::getpid()) +
+                                 "-" + std::to_string(temp_counter++);
+        Descriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (fd.get() >= 0) {
+            bool ok = !exists || ::fchmod(fd.get(), st.st_mode & 07777) == 0;
+            ok = ok && WriteAll(fd.get(), text) && ::fsync(fd.get()) == 0;
+            ok = fd.Close() && ok;
+            ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+            if (ok) return;
+            ::unlink(temp.c_str());
+            throw ProfileWriteError(path_);
+        }
+        if (!exists) throw ProfileWriteError(path_);
+    }
+    if (!WriteInPlace(target, text)) throw ProfileWriteError(path_);
 }
 
 }  // namespace kalv

@@ -11,10 +11,22 @@
 // Writing a key replaces the value of an existing key (its line becomes "Key=Value" with the
 // key's spelling kept), appends a new key after the last non-blank line of its section, and
 // appends a new section with the key at the end of the file. Writes change the text held here;
-// Save() puts the whole text into the file at once: it is written to a temporary file in the same
-// directory and renamed over the file, so the file is always either the old or the new text.
-// A missing or unreadable file reads as empty. A failed Save raises ProfileWriteError with the
-// message "Unable to write to " + the file's path.
+// Save() puts the whole text into the file at once, with one write and one flush, and writes
+// nothing when the file already holds exactly that text.
+//
+// Save writes through symbolic links (the link stays, its target gets the text). A new file, or
+// one the user owns alone, is replaced by a temporary file in the same directory and a rename,
+// so that it is always either the old or the new text; another user's file, a file with other
+// names, or a writable file in a directory the user cannot write is written over in place (it
+// grows first, so a full disk refuses before a byte changes). Temporaries that an interrupted
+// save left ("<name>.tmp~<process>-<n>" of a process that no longer runs) go at the next save.
+//
+// Only a regular file is read or written, and it is opened without waiting: a FIFO, a device
+// or a directory reads as empty and is never written or replaced. A missing file reads as
+// empty. A file that exists but cannot be read, a read-only file (no write permission for
+// anyone, or none for this user; root included), a link chain that loops, and any failure of
+// the write raise ProfileWriteError with the message "Unable to write to " + the file's path,
+// and the file keeps what it held.
 #pragma once
 
 #include <cstdint>
@@ -67,6 +79,7 @@ private:
 
     std::string path_;
     std::vector<std::string> lines_;  // without their line ends
+    bool unreadable_ = false;         // the file exists but could not be read
 };
 
 }  // namespace kalv
