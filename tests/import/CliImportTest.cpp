@@ -1,6 +1,8 @@
 // kalvinor-cli import, run in-process over real tables in a temporary program directory.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -101,6 +103,22 @@ TEST_F(CliImport, RefusalsAndErrorsExitOne) {
     EXPECT_EQ(Run({"10003", dir.dir() + "bad.txt", "--append"}), 1);
     EXPECT_NE(err.str().find("Строка 1 НЕ корректна"), std::string::npos) << err.str();
     EXPECT_EQ(Names(10003), (std::vector<std::string>{"old", "old"}));
+}
+
+TEST_F(CliImport, ANonRegularFileEndsTheImportAtOnceAndChangesNothing) {
+    ASSERT_EQ(mkfifo((dir / "fifo.txt").c_str(), 0666), 0);
+    std::filesystem::create_symlink("/dev/zero", dir / "zero.txt");
+    for (const std::string& file : {dir.dir() + "fifo.txt", std::string("/dev/zero"),
+                                    dir.dir() + "zero.txt", std::string("/dev/null")}) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(Run({"10003", file, "--append"}), 1);
+        EXPECT_NE(err.str().find("не обычный файл"), std::string::npos) << err.str();
+        EXPECT_EQ(Names(10003), (std::vector<std::string>{"old", "old"}));
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(dir / "fifo.txt"));
+    test::WriteFile(dir / "items.txt", "1|a|1|u|n\r\n");
+    EXPECT_EQ(Run({"10003", dir.dir() + "items.txt", "--append"}), 0) << err.str();
+    EXPECT_EQ(Names(10003), (std::vector<std::string>{"old", "old", "a"}));
 }
 
 TEST_F(CliImport, UsageErrorsExitTwo) {
