@@ -201,7 +201,8 @@ std::unique_ptr<DbfFile> DbfFile::Open(const std::string& path, bool read_only, 
     f->path_ = path;
     f->read_only_ = read_only;
     f->exclusive_ = exclusive;
-    f->fd_ = ::open(path.c_str(), (read_only ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    // Opened without waiting, so that a FIFO in the table's place is refused at once.
+    f->fd_ = ::open(path.c_str(), (read_only ? O_RDONLY : O_RDWR) | O_NONBLOCK | O_CLOEXEC);
     if (f->fd_ < 0) {
         const int e = errno;
         if (e == ENOENT)
@@ -213,6 +214,7 @@ std::unique_ptr<DbfFile> DbfFile::Open(const std::string& path, bool read_only, 
         throw EngineError(ErrorCode::kCannotOpenFile, path, OsErrorText(errno));
     if (!S_ISREG(st.st_mode))
         throw EngineError(ErrorCode::kCannotOpenFile, path, std::string("это не файл"_w));
+    ::fcntl(f->fd_, F_SETFL, read_only ? O_RDONLY : O_RDWR);
     if (::flock(f->fd_, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
         const int e = errno;
         if (e == EWOULDBLOCK)

@@ -59,7 +59,7 @@ std::unique_ptr<MemoFile> MemoFile::Open(const std::string& path, bool read_only
     std::unique_ptr<MemoFile> m(new MemoFile());
     m->path_ = path;
     m->read_only_ = read_only;
-    m->fd_ = ::open(path.c_str(), (read_only ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    m->fd_ = ::open(path.c_str(), (read_only ? O_RDONLY : O_RDWR) | O_NONBLOCK | O_CLOEXEC);
     if (m->fd_ < 0) {
         if (errno == ENOENT)
             throw EngineError(ErrorCode::kMemoMissing, path);
@@ -68,6 +68,7 @@ std::unique_ptr<MemoFile> MemoFile::Open(const std::string& path, bool read_only
     struct stat st {};
     if (::fstat(m->fd_, &st) != 0 || !S_ISREG(st.st_mode))
         throw EngineError(ErrorCode::kCannotOpenFile, path, std::string("это не файл"_w));
+    ::fcntl(m->fd_, F_SETFL, read_only ? O_RDONLY : O_RDWR);  // opened without waiting
     m->size_ = static_cast<std::uint64_t>(st.st_size);
     if (m->size_ < 24)
         throw EngineError(ErrorCode::kBadMemoFile, path, std::string("файл короче заголовка"_w));
