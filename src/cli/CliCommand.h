@@ -1,20 +1,27 @@
-// The commands of kalvinor-cli. Each command lives in its own file and registers itself with a
-// static CliCommandRegistration; the program looks it up by its name.
+// The commands of kalvinor-cli. Each command lives in its own file and registers itself with one
+// static CliCommandRegistration: its name, its synopsis, a line saying what it does, and a
+// function that declares its options and positional arguments on a CliSyntax and returns the
+// CliRun that does the work once the command line has been parsed into them.
 //
-// A command gets the program directory and its own arguments (after its name, UTF-8 as typed),
-// parses them itself and returns the exit code: kExitOk, kExitRefused (a refusal or an error
-// the form showed) or kExitUsage. Throwing CliUsageError is a usage error (exit 2, the message
-// and the command's usage on stderr); any other exception is an error (exit 1).
+//   const CliCommandRegistration kPack{{"pack", "pack", "упаковка таблиц ...", DefinePack}};
+//
+// The command line is parsed by CLI11 (options in any position, --name=value, "--" ends the
+// options, -h/--help everywhere). A run returns the exit code: kExitOk, kExitRefused (a refusal
+// or an error the form showed) or kExitUsage. Throwing CliUsageError is a usage error (exit 2,
+// the message and the command's synopsis on stderr); any other exception is an error (exit 1).
+// The program's own messages are Russian, in UTF-8.
 #pragma once
 
 #include <chrono>
 #include <functional>
-#include <optional>
+#include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "cli/CliSyntax.h"
 
 namespace kalv::cli {
 
@@ -35,16 +42,18 @@ struct CliTerminal {
 
 struct CliInvocation {
     std::string program_dir;  // with a final "/", in program text (windows-1251)
-    std::vector<std::string> args;
     std::ostream& out;
     std::ostream& err;
     CliTerminal terminal = {};
 };
 
+using CliRun = std::function<int(const CliInvocation&)>;
+
 struct CliCommand {
     std::string name;
-    std::string usage;  // "init [--sample]"
-    std::function<int(const CliInvocation&)> run;
+    std::string synopsis;  // what follows the program's name: "init [--sample]"
+    std::string summary;   // one line: what the command does
+    std::function<CliRun(CliSyntax&)> define;
 };
 
 class CliUsageError : public std::runtime_error {
@@ -60,15 +69,11 @@ struct CliCommandRegistration {
     explicit CliCommandRegistration(CliCommand command);
 };
 
-// Options helpers for the commands: remove a flag ("--sample") or an option with its value
-// ("--output FILE") from args; a missing value is a usage error.
-bool TakeFlag(std::vector<std::string>& args, std::string_view flag);
-std::optional<std::string> TakeOption(std::vector<std::string>& args, std::string_view option);
-// What is left must be empty; otherwise a usage error names the first unknown argument.
-void ExpectNoMoreArgs(const std::vector<std::string>& args);
+// The text of "kalvinor-cli --help" (command empty) or of one command's help (UTF-8).
+std::string CliHelp(std::string_view command = {});
 
-// The whole program: argv[0] is the executable; returns the exit code. err is the terminal
-// that terminal describes (none unless told).
+// The whole program: argv[0] is the executable; returns the exit code. Help and the version go
+// to out; err is the terminal that terminal describes (none unless told).
 int RunCli(int argc, char** argv, std::ostream& out, std::ostream& err,
            const CliTerminal& terminal = {});
 

@@ -18,17 +18,24 @@ std::string DialogPath(const std::string& typed) {
     return PathFromNative(full);
 }
 
-int RunImport(const CliInvocation& invocation) {
-    std::vector<std::string> args = invocation.args;
-    const bool append = TakeFlag(args, "--append");
-    const bool replace = TakeFlag(args, "--replace");
-    const bool clear = TakeFlag(args, "--clear");
-    if (append == replace) throw CliUsageError("give one of --append and --replace");
-    if (args.size() < 2) throw CliUsageError("SUBGROUP_ID and FILE are needed");
-    const CliScope subgroup{CliScope::kSubgroup, ParseCliNumber(args[0], "subgroup identifier")};
-    const std::string file = args[1];
-    args.erase(args.begin(), args.begin() + 2);
-    ExpectNoMoreArgs(args);
+struct ImportOptions {
+    std::optional<std::string> subgroup;
+    std::optional<std::string> file;
+    bool append = false;
+    bool replace = false;
+    bool clear = false;
+};
+
+int RunImport(const CliInvocation& invocation, const ImportOptions& options) {
+    const bool append = options.append;
+    const bool clear = options.clear;
+    if (options.append == options.replace) throw CliUsageError("укажите одно из --append и --replace");
+    if (!options.subgroup || !options.file)
+        throw CliUsageError("нужны ИД_ПОДГРУППЫ и ФАЙЛ");
+    const CliScope subgroup{CliScope::kSubgroup,
+                            ParseCliNumber(*options.subgroup, "идентификатор подгруппы")};
+    if (options.file->empty()) throw CliUsageError("пустое имя файла");
+    const std::string& file = *options.file;
 
     ConsoleAnswers answers;
     answers.open_file = DialogPath(file);
@@ -44,8 +51,20 @@ int RunImport(const CliInvocation& invocation) {
     return cli.ExitCode();
 }
 
+CliRun DefineImport(CliSyntax& syntax) {
+    auto options = std::make_shared<ImportOptions>();
+    syntax.Positional("ИД_ПОДГРУППЫ", options->subgroup, "подгруппа, в которую идут товары");
+    syntax.Positional("ФАЙЛ", options->file, "текстовый файл: товар в строке, пять полей через |");
+    syntax.Flag("--append", options->append, "добавить товары к товарам подгруппы");
+    syntax.Flag("--replace", options->replace, "заменить ими товары подгруппы");
+    syntax.Flag("--clear", options->clear, "с --replace: удалить ВСЕ товары подгруппы без вопроса");
+    return [options](const CliInvocation& invocation) { return RunImport(invocation, *options); };
+}
+
 const CliCommandRegistration kImport{
-    {"import", "import SUBGROUP_ID FILE (--append | --replace) [--clear]", RunImport}};
+    {"import", "import ИД_ПОДГРУППЫ ФАЙЛ (--append | --replace) [--clear]",
+     "импорт товаров из текстового файла в подгруппу (режим редактирования включается сам)",
+     DefineImport}};
 
 }  // namespace
 

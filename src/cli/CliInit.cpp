@@ -12,17 +12,13 @@ namespace kalv::cli {
 
 namespace {
 
-int RunInit(const CliInvocation& invocation) {
-    std::vector<std::string> args = invocation.args;
-    const bool sample = TakeFlag(args, "--sample");
-    ExpectNoMoreArgs(args);
-
+int RunInit(const CliInvocation& invocation, bool sample) {
     const std::string dir = dbase::AliasDirectory(invocation.program_dir);
     for (const std::string& file : CatalogueFiles(dir)) {
         std::error_code ec;
         if (std::filesystem::symlink_status(file, ec).type() !=
             std::filesystem::file_type::not_found) {
-            invocation.err << "kalvinor-cli: the catalogue already exists, nothing changed: "
+            invocation.err << "kalvinor-cli: каталог уже есть, ничего не изменено: "
                            << file << '\n';
             return kExitRefused;
         }
@@ -30,7 +26,7 @@ int RunInit(const CliInvocation& invocation) {
     std::filesystem::create_directories(dir);
     CreateCatalogueTables(dir);
     if (!sample) {
-        invocation.err << "kalvinor-cli: empty catalogue created in " << dir << '\n';
+        invocation.err << "kalvinor-cli: пустой каталог создан в " << dir << '\n';
         return kExitOk;
     }
 
@@ -46,15 +42,23 @@ int RunInit(const CliInvocation& invocation) {
     if (!entered) {
         invocation.err << shown.str();
         for (const std::string& file : CatalogueFiles(dir)) std::filesystem::remove(file);
-        invocation.err << "kalvinor-cli: the example catalogue could not be entered; no tables "
-                          "were left\n";
+        invocation.err << "kalvinor-cli: пример каталога не удалось внести; таблицы удалены\n";
         return kExitRefused;
     }
-    invocation.err << "kalvinor-cli: example catalogue created in " << dir << '\n';
+    invocation.err << "kalvinor-cli: пример каталога создан в " << dir << '\n';
     return kExitOk;
 }
 
-const CliCommandRegistration kInit{{"init", "init [--sample]", RunInit}};
+CliRun DefineInit(CliSyntax& syntax) {
+    auto sample = std::make_shared<bool>(false);
+    syntax.Flag("--sample", *sample, "заполнить таблицы примером каталога");
+    return [sample](const CliInvocation& invocation) { return RunInit(invocation, *sample); };
+}
+
+const CliCommandRegistration kInit{
+    {"init", "init [--sample]",
+     "пустые таблицы каталога (или пример каталога); существующие не перезаписываются",
+     DefineInit}};
 
 }  // namespace
 

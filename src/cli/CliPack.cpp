@@ -6,8 +6,6 @@ namespace kalv::cli {
 namespace {
 
 int RunPack(const CliInvocation& invocation) {
-    std::vector<std::string> args = invocation.args;
-    ExpectNoMoreArgs(args);
     CliForm cli(invocation);
     cli.form.FormCreate();
     if (cli.ExitCode() != kExitOk)
@@ -19,7 +17,9 @@ int RunPack(const CliInvocation& invocation) {
     return cli.ExitCode();
 }
 
-const CliCommandRegistration kPack{{"pack", "pack", RunPack}};
+const CliCommandRegistration kPack{
+    {"pack", "pack", "упаковка и переиндексация таблиц (режим редактирования включается сам)",
+     [](CliSyntax&) -> CliRun { return RunPack; }}};
 
 }  // namespace
 

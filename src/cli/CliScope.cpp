@@ -22,30 +22,37 @@ bool MoveGridTo(dbase::DataSource& source, std::int64_t key) {
 }  // namespace
 
 std::string CliScope::Name() const {
-    return kind == kGroup ? "group" : kind == kSubgroup ? "subgroup" : "all";
+    return kind == kGroup ? "группы" : kind == kSubgroup ? "подгруппы" : "всего каталога";
 }
 
 std::int32_t ParseCliNumber(const std::string& text, const char* what) {
     std::int32_t value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size())
-        throw CliUsageError(std::string("not a ") + what + ": " + text);
+        throw CliUsageError(std::string(what) + " — не целое число: " + text);
     return value;
 }
 
-CliScope TakeScope(std::vector<std::string>& args) {
-    if (args.empty()) throw CliUsageError("give all, group CODE or subgroup ID");
-    const std::string word = args[0];
+void DeclareScope(CliSyntax& syntax, std::vector<std::string>& words) {
+    syntax.Positionals("all | group КОД | subgroup ИД", words, 2,
+                       "весь каталог, группа с кодом КОД или подгруппа с идентификатором ИД");
+}
+
+CliScope ParseScope(const std::vector<std::string>& words) {
+    if (words.empty()) throw CliUsageError("укажите all, group КОД или subgroup ИД");
+    const std::string& word = words[0];
     CliScope scope;
     if (word == "group" || word == "subgroup") {
-        if (args.size() < 2) throw CliUsageError(word + " needs its number");
+        if (words.size() < 2)
+            throw CliUsageError(word == "group" ? "после group нужен код группы"
+                                                : "после subgroup нужен идентификатор подгруппы");
         scope.kind = word == "group" ? CliScope::kGroup : CliScope::kSubgroup;
-        scope.key = ParseCliNumber(args[1], word == "group" ? "group code" : "subgroup identifier");
-        args.erase(args.begin(), args.begin() + 2);
+        scope.key = ParseCliNumber(words[1], word == "group" ? "код группы"
+                                                             : "идентификатор подгруппы");
     } else if (word == "all") {
-        args.erase(args.begin());
+        if (words.size() > 1) throw CliUsageError("лишний аргумент: " + words[1]);
     } else {
-        throw CliUsageError("unknown scope: " + word);
+        throw CliUsageError("неизвестная область: " + word + " (нужно all, group или subgroup)");
     }
     return scope;
 }
@@ -59,7 +66,7 @@ bool MakeScopeCurrent(TForm1& form, const CliScope& scope, std::ostream& err) {
                         MoveGridTo(form.DataSource2, scope.key);
         }))
         return false;
-    if (!found) err << "kalvinor-cli: no " << scope.Name() << ' ' << scope.key << '\n';
+    if (!found) err << "kalvinor-cli: нет " << scope.Name() << ' ' << scope.key << '\n';
     return found;
 }
 

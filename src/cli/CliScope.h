@@ -18,14 +18,19 @@ struct CliScope {
     std::string Name() const;  // "all", "group", "subgroup"
 };
 
-// A whole decimal number in 32 bits; otherwise a usage error "not a <what>: <text>".
+// A whole decimal number in 32 bits; otherwise a usage error "<what> — не число: <text>".
 std::int32_t ParseCliNumber(const std::string& text, const char* what);
 
-// Takes the scope from the front of args; a usage error when there is none.
-CliScope TakeScope(std::vector<std::string>& args);
+class CliSyntax;
+// Declares the scope's words (at most two) as the positional arguments of a command.
+void DeclareScope(CliSyntax& syntax, std::vector<std::string>& words);
+inline constexpr const char* kScopeSynopsis = "(all | group КОД | subgroup ИД)";
+
+// The scope the words say; a usage error when they say none.
+CliScope ParseScope(const std::vector<std::string>& words);
 
 // Moves the grids onto the scope inside the form's guard. Returns false, after saying so on err
-// ("kalvinor-cli: no group 12"), when the group or subgroup does not exist or an error was shown.
+// ("kalvinor-cli: нет группы 12"), when the group or subgroup does not exist or an error was shown.
 bool MakeScopeCurrent(TForm1& form, const CliScope& scope, std::ostream& err);
 
 }  // namespace kalv::cli

@@ -47,4 +47,11 @@ void PdfReportRuntime::Run(const ReportRun& run) {
     exit_status_ = RunProgramAndWait(program_, ReportRuntimePdfArguments(run, pdf_file_));
 }
 
+WaitedReportRuntime::WaitedReportRuntime(std::string program)
+    : program_(program.empty() ? ReportRuntimeProgram() : std::move(program)) {}
+
+void WaitedReportRuntime::Run(const ReportRun& run) {
+    exit_status_ = RunProgramAndWait(program_, ReportRuntimeArguments(run));
+}
+
 }  // namespace kalv

@@ -29,6 +29,21 @@ private:
     std::optional<int> exit_status_;
 };
 
+// WaitedReportRuntime: the same for a run shown or printed as the run says (kalvinor-cli report
+// without --pdf): the runtime shows or prints the report, the caller waits for it and learns
+// whether anything was shown or printed from its exit status.
+class WaitedReportRuntime : public ReportRuntime {
+public:
+    explicit WaitedReportRuntime(std::string program = {});
+
+    void Run(const ReportRun& run) override;
+    std::optional<int> ExitStatus() const { return exit_status_; }
+
+private:
+    std::string program_;
+    std::optional<int> exit_status_;
+};
+
 // Runs program with the arguments (windows-1251 texts, handed over in the system's UTF-8; the
 // program looked up on the search path when it has no "/"), waits for it and returns its exit
 // status. A program that cannot be started raises

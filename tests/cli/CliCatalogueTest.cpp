@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include "CliRunInProcess.h"
 #include "cli/CliCommand.h"
 #include "cli/ConsoleDialogs.h"
 #include "support/TempDir.h"
@@ -12,21 +13,6 @@
 
 namespace kalv::test {
 namespace {
-
-struct CliRun {
-    int code;
-    std::string out, err;
-};
-
-CliRun RunCliWith(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    std::string program = "kalvinor-cli";
-    argv.push_back(program.data());
-    for (std::string& a : args) argv.push_back(a.data());
-    std::ostringstream out, err;
-    const int code = cli::RunCli(static_cast<int>(argv.size()), argv.data(), out, err);
-    return {code, out.str(), err.str()};
-}
 
 std::map<std::string, std::string> FilesUnder(const std::filesystem::path& dir) {
     std::map<std::string, std::string> files;
@@ -49,7 +35,7 @@ TEST(CliInit, MakesEmptyTablesInTheDataDirectoryAndNeverOverwrites) {
             args.push_back(variant);
         CliRun again = RunCliWith(args);
         EXPECT_EQ(again.code, 1);
-        EXPECT_NE(again.err.find("already exists"), std::string::npos) << again.err;
+        EXPECT_NE(again.err.find("каталог уже есть"), std::string::npos) << again.err;
         EXPECT_EQ(FilesUnder(dir.path()), before);
     }
 }
@@ -98,7 +84,7 @@ TEST(CliCommands, UsageErrorsExitTwo) {
                                                  {"--program-dir", dir.dir(), "pack", "now"}}) {
         CliRun run = RunCliWith(args);
         EXPECT_EQ(run.code, 2) << run.err;
-        EXPECT_NE(run.err.find("usage"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("Использование: kalvinor-cli"), std::string::npos) << run.err;
     }
     EXPECT_TRUE(FilesUnder(dir.path()).empty());
 }

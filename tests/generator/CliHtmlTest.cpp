@@ -68,7 +68,7 @@ TEST_F(CliHtmlTest, ASetFollowsTheSettingsFileAndYesClearsTheDirectory) {
 TEST_F(CliHtmlTest, RefusalsAndUsageErrors) {
     AddSampleCatalogue();
     EXPECT_EQ(Cli({"html", "group", "7", "--output", dir.dir() + "x.htm"}), 1);
-    EXPECT_NE(err.str().find("no group 7"), std::string::npos);
+    EXPECT_NE(err.str().find("нет группы 7"), std::string::npos);
     EXPECT_EQ(Cli({"html", "subgroup", "10009", "--output", dir.dir() + "x.htm"}), 1);
     EXPECT_EQ(Cli({"html", "group", "1"}), 1);  // the save dialog cancelled
     EXPECT_FALSE(fs::exists(dir / "x.htm"));

@@ -90,5 +90,34 @@ TEST_F(CliReportTest, TheRuntimesFailureIsTheCommandsExitStatus) {
     EXPECT_FALSE(std::filesystem::exists(dir / "x.pdf"));
 }
 
+// Without --pdf the command waits for the runtime: a report that could not be shown (no screen)
+// or printed (no printer) is a refusal, not a success.
+TEST_F(CliReportTest, AReportNeitherShownNorPrintedIsARefusal) {
+    struct Case {
+        const char* preview;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"1", "kalvinor-report: Нет экрана для предварительного просмотра: отчет не показан."},
+        {"0", "kalvinor-report: Принтер не найден"},
+    };
+    const std::string settings = ReadFile(dir / "Kalvinor.ini");
+    const std::size_t preview = settings.find("Preview=");
+    ASSERT_NE(preview, std::string::npos) << settings;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.preview);
+        std::string changed = settings;
+        changed.replace(preview, 9, std::string("Preview=") + c.preview);
+        WriteFile(dir / "Kalvinor.ini", changed);
+        const char* path = std::getenv("PATH");
+        const ProcessResult r = RunProcess(
+            BuiltProgram("src/cli/kalvinor-cli"), {"--program-dir", dir.dir(), "report", "all"},
+            {"PATH=" + BuiltProgram("src/platform/report") + ":" + (path ? path : ""), "DISPLAY=",
+             "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=", "CUPS_SERVER=/nonexistent/socket"});
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+}
+
 }  // namespace
 }  // namespace kalv::test
