@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
+#include <thread>
 #include <vector>
 
 #include "catalogue/Identifiers.h"
@@ -83,14 +85,43 @@ struct Sample {
     int value, maximum;
 };
 
+// Passes the work's steps on to the dialog and holds each one, processing events, until a
+// condition holds: work that lasts as long as a test needs, however fast the build is.
+class HeldSteps final : public Progress {
+public:
+    HeldSteps(Progress& inner, std::function<bool()> released)
+        : inner_(inner), released_(std::move(released)) {}
+    void Begin(std::string_view title, std::optional<std::uint64_t> total) override {
+        inner_.Begin(title, total);
+    }
+    void Step(std::uint64_t done, std::string_view detail) override {
+        inner_.Step(done, detail);
+        const auto give_up = std::chrono::steady_clock::now() + 20s;
+        while (!released_() && std::chrono::steady_clock::now() < give_up) {
+            QApplication::processEvents();
+            std::this_thread::sleep_for(1ms);
+            inner_.Step(done, detail);
+        }
+    }
+    void End() override { inner_.End(); }
+    void Interrupt() override { inner_.Interrupt(); }
+    std::chrono::milliseconds ReportInterval() const override { return inner_.ReportInterval(); }
+
+private:
+    Progress& inner_;
+    std::function<bool()> released_;
+};
+
 class ProgressDialogTest : public WindowTest {
 protected:
     // The window with the progress dialog; the form's boxes go through the dialogs over it.
-    void OpenWithProgress(std::chrono::milliseconds show_after) {
+    // The work reports its steps through `through` when given (it passes them on to the dialog).
+    void OpenWithProgress(std::chrono::milliseconds show_after, Progress* through = nullptr) {
         progress.SetShowAfter(show_after);
         progress.SetReportInterval(0ms);
         form = std::make_unique<TForm1>(
-            FormPorts{over_progress, clock, FixedRegional(), &starter, nullptr, &progress},
+            FormPorts{over_progress, clock, FixedRegional(), &starter, nullptr,
+                      through ? through : &progress},
             dir.dir());
         window = std::make_unique<gui::MainWindow>(*form);
         progress.SetParent(window.get());
@@ -233,9 +264,11 @@ TEST_F(ProgressDialogTest, AWholeListRunOnALargeCatalogueShowsTheDialogThenExact
 
 TEST_F(ProgressDialogTest, TheDialogCannotBeClosedWhileTheWorkGoesOn) {
     AddCatalogue(5, 10, 2);
-    OpenWithProgress(1ms);
-    dialogs.AnswerSave(dir.dir() + "price.htm");
     int tried = 0;
+    // The work goes on until the closer has tried three times.
+    HeldSteps held(progress, [&] { return tried >= 3; });
+    OpenWithProgress(1ms, &held);
+    dialogs.AnswerSave(dir.dir() + "price.htm");
     QTimer closer;
     closer.setInterval(0);
     QObject::connect(&closer, &QTimer::timeout, [&] {
