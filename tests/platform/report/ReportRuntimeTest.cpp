@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -342,12 +343,15 @@ TEST_F(ReportRuntimeTest, APreviewOfABrokenFileSaysWhyInABoxAndOnStandardError) 
     test::WriteFile(dir / "Bad.RPT", "KALVINOR-REPORT 1\n");
     test::RunningProcess preview(Runtime(), {dir.dir() + "Bad.RPT", "--preview"},
                                  {"QT_QPA_PLATFORM=offscreen"});
-    usleep(1500 * 1000);
-    EXPECT_TRUE(preview.Running());  // the message box waits for its OK
-    EXPECT_NE(preview.Err().find("kalvinor-report: Ошибка в файле отчета " + dir.dir() +
-                                 "Bad.RPT: нет ключа Title"),
-              std::string::npos)
-        << preview.Err();
+    const std::string message =
+        "kalvinor-report: Ошибка в файле отчета " + dir.dir() + "Bad.RPT: нет ключа Title";
+    // The message comes on standard error when the box goes up; the box waits for its OK.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (preview.Err().find(message) == std::string::npos && preview.Running() &&
+           std::chrono::steady_clock::now() < give_up)
+        usleep(10 * 1000);
+    EXPECT_NE(preview.Err().find(message), std::string::npos) << preview.Err();
+    EXPECT_TRUE(preview.Running());
 }
 
 TEST_F(ReportRuntimeTest, APreviewWithoutAScreenIsRefused) {
