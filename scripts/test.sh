@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the tests (Debug, with the address and undefined-behaviour
-# sanitizers, warnings as errors) and runs them all.
+# Installs what is missing, builds the tests and runs them all: a Debug build with the address
+# and undefined-behaviour sanitizers, the fuzz targets, and a Release build with clang++-14;
+# every build with warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
@@ -28,3 +29,9 @@ else
 fi
 
 ctest --test-dir build/debug --output-on-failure -j "$jobs" --timeout 600
+
+# The same suite on an optimised build (as users run it) made by the second compiler: a test
+# that passes only when the build is slow, or code that only one compiler takes, fails here.
+cmake -S . -B build/clang -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Release -DKALV_WERROR=ON >/dev/null
+cmake --build build/clang -j "$jobs"
+ctest --test-dir build/clang --output-on-failure -j "$jobs" --timeout 600
