@@ -19,3 +19,14 @@ kalv_install_missing() {
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
+
+# How many compilers to run at once: one a core, but no more than the free memory holds (a
+# sanitizer build of a test file takes up to about 1.5 GB), at least one.
+kalv_build_jobs() {
+    local cores avail_kb by_memory
+    cores=$(nproc 2>/dev/null || echo 2)
+    avail_kb=$(awk '/^MemAvailable:/ {print $2}' /proc/meminfo 2>/dev/null || echo 0)
+    by_memory=$(( avail_kb / 1500000 ))
+    if [ "$by_memory" -lt 1 ]; then by_memory=1; fi
+    if [ "$by_memory" -lt "$cores" ]; then echo "$by_memory"; else echo "$cores"; fi
+}

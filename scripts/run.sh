@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 kalv_install_missing $kalv_packages_build
 
 prefix=${KALVINOR_HOME:-$HOME/.local/share/kalvinor}
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=$(kalv_build_jobs)
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DKALV_TESTS=OFF \
       -DCMAKE_INSTALL_PREFIX="$prefix" >/dev/null
 cmake --build build/release -j "$jobs"

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 . scripts/deps.sh
 kalv_install_missing $kalv_packages_build $kalv_packages_test
 
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=$(kalv_build_jobs)
 cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug -DKALV_SANITIZE=ON -DKALV_WERROR=ON >/dev/null
 cmake --build build/debug -j "$jobs"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
