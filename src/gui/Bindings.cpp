@@ -3,7 +3,7 @@
 #include <QAbstractButton>
 #include <QSignalBlocker>
 
-#include "gui/QtText.h"
+#include "qt/QtText.h"
 
 namespace kalv::gui {
 

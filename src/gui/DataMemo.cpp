@@ -1,6 +1,6 @@
 #include "gui/DataMemo.h"
 
-#include "gui/QtText.h"
+#include "qt/QtText.h"
 #include "platform/dbase/Table.h"
 
 namespace kalv::gui {

@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 #include "gui/FindMatchesModel.h"
-#include "gui/QtText.h"
+#include "qt/QtText.h"
 #include "util/TextUtils.h"
 
 namespace kalv::gui {

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "gui/QtText.h"
+#include "qt/QtText.h"
 
 namespace kalv::gui {
 

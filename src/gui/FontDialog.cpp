@@ -11,7 +11,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "gui/QtText.h"
+#include "qt/QtText.h"
 #include "settings/HtmlColours.h"
 
 namespace kalv::gui {

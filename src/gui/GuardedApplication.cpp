@@ -5,7 +5,7 @@
 #include <exception>
 
 #include "gui/DeferredErrors.h"
-#include "gui/QtText.h"
+#include "qt/QtText.h"
 
 namespace kalv::gui {
 namespace {

@@ -13,7 +13,7 @@
 #include "gui/FindDialog.h"
 #include "gui/FormColours.h"
 #include "gui/HandlerCall.h"
-#include "gui/QtText.h"
+#include "qt/QtText.h"
 #include "gui/StylePreviewPane.h"
 
 namespace kalv::gui {

@@ -8,7 +8,7 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
-#include "gui/QtText.h"
+#include "qt/QtText.h"
 
 namespace kalv::gui {
 namespace {

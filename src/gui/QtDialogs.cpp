@@ -7,7 +7,7 @@
 #include <QMessageBox>
 
 #include "gui/FontDialog.h"
-#include "gui/QtText.h"
+#include "qt/QtText.h"
 #include "platform/dialogs/ApplicationTitle.h"
 
 namespace kalv::gui {

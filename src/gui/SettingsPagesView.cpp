@@ -15,7 +15,7 @@
 
 #include "gui/HandlerCall.h"
 #include "gui/MainWindow.h"
-#include "gui/QtText.h"
+#include "qt/QtText.h"
 #include "gui/StylePreviewPane.h"
 #include "settings/HtmlColours.h"
 

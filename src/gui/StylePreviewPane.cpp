@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/TForm1.h"
-#include "gui/QtText.h"
+#include "qt/QtText.h"
 
 namespace kalv::gui {
 

@@ -2,7 +2,7 @@
 // written into a file, while the messages stay on standard error.
 #include <gtest/gtest.h>
 
-#include "ProcessRun.h"
+#include "support/ProcessRun.h"
 #include "support/TempDir.h"
 
 namespace kalv::test {

@@ -15,7 +15,7 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/CatalogueTables.h"
 #include "gui/MainWindow.h"
-#include "gui/QtText.h"
+#include "qt/QtText.h"
 #include "platform/dbase/Database.h"
 #include "support/FixedPorts.h"
 #include "support/RecordingStarter.h"

@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "ProcessRun.h"
+#include "support/ProcessRun.h"
 #include "support/TempDir.h"
 
 namespace kalv::test {

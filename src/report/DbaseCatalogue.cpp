@@ -1,9 +1,9 @@
-#include "platform/report/DbaseCatalogue.h"
+#include "report/DbaseCatalogue.h"
 
 #include "catalogue/CatalogueTables.h"
 #include "platform/dbase/Database.h"
-#include "platform/report/ReportError.h"
-#include "platform/report/ReportText.h"
+#include "report/ReportError.h"
+#include "report/ReportText.h"
 #include "util/CodePage.h"
 
 namespace kalv::report {

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/report/ReportDefinition.h"
+#include "report/ReportDefinition.h"
 
 namespace kalv::report {
 

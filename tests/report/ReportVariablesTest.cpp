@@ -1,8 +1,8 @@
-#include "platform/report/ReportVariables.h"
+#include "report/ReportVariables.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/report/ReportError.h"
+#include "report/ReportError.h"
 #include "util/CodePage.h"
 
 namespace kalv::report {

@@ -1,9 +1,9 @@
-#include "platform/report/RuntimeArguments.h"
+#include "report/RuntimeArguments.h"
 
 #include <charconv>
 #include <optional>
 
-#include "platform/report/ReportText.h"
+#include "report/ReportText.h"
 #include "util/CodePage.h"
 #include "util/NativePath.h"
 

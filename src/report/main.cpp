@@ -1,3 +1,3 @@
-#include "platform/report/ReportRuntimeApp.h"
+#include "report/ReportRuntimeApp.h"
 
 int main(int argc, char** argv) { return kalv::report::RunReportRuntime(argc, argv); }

@@ -1,4 +1,4 @@
-#include "platform/report/ReportText.h"
+#include "report/ReportText.h"
 
 namespace kalv::report {
 namespace {

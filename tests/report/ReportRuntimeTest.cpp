@@ -10,7 +10,7 @@
 #include <map>
 #include <regex>
 
-#include "ProcessRun.h"
+#include "support/ProcessRun.h"
 #include "catalogue/CatalogueTables.h"
 #include "catalogue/Identifiers.h"
 #include "platform/dbase/Database.h"
@@ -25,7 +25,7 @@ using test::BuiltProgram;
 using test::ProcessResult;
 using test::RunProcess;
 
-std::string Runtime() { return BuiltProgram("src/platform/report/kalvinor-report"); }
+std::string Runtime() { return BuiltProgram("src/report/kalvinor-report"); }
 
 // Whitespace runs as one blank, so that a text wrapped inside its cell still reads whole.
 std::string Flat(const std::string& text) {

@@ -11,8 +11,8 @@
 #include <QPrintPreviewWidget>
 #include <QToolBar>
 
-#include "platform/report/ReportPages.h"
-#include "platform/report/ReportPreview.h"
+#include "report/ReportPages.h"
+#include "report/ReportPreview.h"
 #include "support/TempDir.h"
 #include "util/CodePage.h"
 

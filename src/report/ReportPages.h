@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/report/ReportContent.h"
+#include "report/ReportContent.h"
 
 class QPagedPaintDevice;
 class QPainter;

@@ -1,4 +1,4 @@
-#include "platform/report/ReportPreview.h"
+#include "report/ReportPreview.h"
 
 #include <QAction>
 #include <QFile>
@@ -7,8 +7,8 @@
 #include <QPdfWriter>
 #include <QToolBar>
 
-#include "gui/QtText.h"
-#include "platform/report/ReportPages.h"
+#include "qt/QtText.h"
+#include "report/ReportPages.h"
 
 namespace kalv::report {
 

@@ -1,7 +1,7 @@
-#include "platform/report/ReportContent.h"
+#include "report/ReportContent.h"
 
 #include "catalogue/Identifiers.h"
-#include "platform/report/ReportText.h"
+#include "report/ReportText.h"
 #include "util/CodePage.h"
 #include "util/NumberFormat.h"
 

@@ -1,4 +1,4 @@
-#include "platform/report/ReportDefinition.h"
+#include "report/ReportDefinition.h"
 
 #include <array>
 #include <charconv>
@@ -7,8 +7,8 @@
 #include <sstream>
 #include <utility>
 
-#include "platform/report/ReportError.h"
-#include "platform/report/ReportText.h"
+#include "report/ReportError.h"
+#include "report/ReportText.h"
 #include "util/CodePage.h"
 #include "util/NativePath.h"
 

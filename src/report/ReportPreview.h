@@ -7,7 +7,7 @@
 #include <QPrinter>
 #include <memory>
 
-#include "platform/report/ReportContent.h"
+#include "report/ReportContent.h"
 
 namespace kalv::report {
 

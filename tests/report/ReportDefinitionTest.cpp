@@ -1,8 +1,8 @@
-#include "platform/report/ReportDefinition.h"
+#include "report/ReportDefinition.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/report/ReportError.h"
+#include "report/ReportError.h"
 #include "support/TempDir.h"
 #include "util/CodePage.h"
 

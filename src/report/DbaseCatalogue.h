@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/dbase/Table.h"
-#include "platform/report/CatalogueSource.h"
+#include "report/CatalogueSource.h"
 #include "util/RegionalSettings.h"
 
 namespace kalv::report {

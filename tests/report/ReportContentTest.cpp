@@ -1,4 +1,4 @@
-#include "platform/report/ReportContent.h"
+#include "report/ReportContent.h"
 
 #include <gtest/gtest.h>
 

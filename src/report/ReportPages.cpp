@@ -1,4 +1,4 @@
-#include "platform/report/ReportPages.h"
+#include "report/ReportPages.h"
 
 #include <QColor>
 #include <QPagedPaintDevice>
@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <numeric>
 
-#include "gui/QtText.h"
-#include "platform/report/ReportText.h"
+#include "qt/QtText.h"
+#include "report/ReportText.h"
 #include "util/CodePage.h"
 
 namespace kalv::report {

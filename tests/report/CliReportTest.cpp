@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "ProcessRun.h"
+#include "support/ProcessRun.h"
 #include "support/TempDir.h"
 
 namespace kalv::test {
@@ -25,7 +25,7 @@ protected:
         args.insert(args.begin(), {"--program-dir", dir.dir()});
         const char* path = std::getenv("PATH");
         return RunProcess(BuiltProgram("src/cli/kalvinor-cli"), args,
-                          {"PATH=" + BuiltProgram("src/platform/report") + ":" + (path ? path : "")});
+                          {"PATH=" + BuiltProgram("src/report") + ":" + (path ? path : "")});
     }
 
     std::string PdfText(const std::string& pdf) {
@@ -112,7 +112,7 @@ TEST_F(CliReportTest, AReportNeitherShownNorPrintedIsARefusal) {
         const char* path = std::getenv("PATH");
         const ProcessResult r = RunProcess(
             BuiltProgram("src/cli/kalvinor-cli"), {"--program-dir", dir.dir(), "report", "all"},
-            {"PATH=" + BuiltProgram("src/platform/report") + ":" + (path ? path : ""), "DISPLAY=",
+            {"PATH=" + BuiltProgram("src/report") + ":" + (path ? path : ""), "DISPLAY=",
              "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=", "CUPS_SERVER=/nonexistent/socket"});
         EXPECT_EQ(r.status, 1) << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;

@@ -1,4 +1,4 @@
-#include "platform/report/ReportRuntimeApp.h"
+#include "report/ReportRuntimeApp.h"
 
 #include <QApplication>
 #include <QDate>
@@ -11,14 +11,14 @@
 #include <iostream>
 
 #include "platform/dbase/EngineError.h"
-#include "platform/report/DbaseCatalogue.h"
-#include "gui/QtText.h"
-#include "platform/report/ReportError.h"
-#include "platform/report/ReportPages.h"
-#include "platform/report/ReportPreview.h"
-#include "platform/report/ReportText.h"
-#include "platform/report/ReportVariables.h"
-#include "platform/report/RuntimeArguments.h"
+#include "report/DbaseCatalogue.h"
+#include "qt/QtText.h"
+#include "report/ReportError.h"
+#include "report/ReportPages.h"
+#include "report/ReportPreview.h"
+#include "report/ReportText.h"
+#include "report/ReportVariables.h"
+#include "report/RuntimeArguments.h"
 #include "util/CodePage.h"
 #include "util/DateText.h"
 #include "util/NativePath.h"

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/report/CatalogueSource.h"
-#include "platform/report/ReportDefinition.h"
+#include "report/CatalogueSource.h"
+#include "report/ReportDefinition.h"
 
 namespace kalv::report {
 

@@ -1,4 +1,4 @@
-#include "platform/report/RuntimeArguments.h"
+#include "report/RuntimeArguments.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "platform/report/ReportVariables.h"
+#include "report/ReportVariables.h"
 
 #include <charconv>
 
-#include "platform/report/ReportError.h"
-#include "platform/report/ReportText.h"
+#include "report/ReportError.h"
+#include "report/ReportText.h"
 #include "util/CodePage.h"
 
 namespace kalv::report {

@@ -1,4 +1,4 @@
-#include "gui/QtText.h"
+#include "qt/QtText.h"
 
 #include "util/CodePage.h"
 
