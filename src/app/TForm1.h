@@ -148,8 +148,8 @@ public:
     } Timer1;
     Marquee marquee;
     std::function<void()> ShowAboutBox;  // the view's modal About box
-    void CheckScreenSize();    // FormCreate step 1
-    void StartGreeting();      // FormCreate steps 8 and 9
+    void CheckScreenSize();    // FormCreate begins here: a notice on a screen below 800x600
+    void StartGreeting();      // the last of FormCreate: the greeting and its marquee
     void ChangePage(int page);  // PostPendingEdits, SaveSettings, then the page; throws
     bool TN1Change(int page);   // ChangePage in the guard; false: the page stays
     void Timer1Timer();
@@ -193,7 +193,7 @@ public:
     bool RunTableAction(const std::function<void()>& action) { return RunHandler(action); }
 
 private:
-    // FormCreate steps 4 to 7: the flags, opening the tables, the first move, the links.
+    // The catalogue part of FormCreate: the flags, opening the tables, the first move, the links.
     void OpenCatalogue();
     // Ticks N8 or N9 and colours Label1 for the edit mode.
     void ShowEditMode(bool on);

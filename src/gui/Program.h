@@ -12,7 +12,8 @@
 
 namespace kalv::gui {
 
-// Step 1: true (after showing "Уже запущена !") when another instance holds the lock.
+// The first thing a start does: true (after showing "Уже запущена !") when another instance
+// holds the lock.
 bool RefuseSecondInstance(SingleInstanceLock& lock, const QString& lock_file, Dialogs& dialogs);
 
 // The directory of the running executable, resolved to its real path, with a final "/".

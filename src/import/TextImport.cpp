@@ -43,7 +43,7 @@ void WriteItemFields(dbase::Table& items, const ItemFields& fields, const Import
     items.SetText(fields.note, item.note);
 }
 
-// Steps 9.5 to 9.7: one correct line into the current subgroup.
+// One correct line into the current subgroup: appended, or stored over the item of its code.
 void StoreItem(Catalogue& catalogue, const ItemFields& fields, ImportMode mode,
                const ImportItem& item) {
     dbase::Table& items = catalogue.Table3;
@@ -107,7 +107,7 @@ std::string LinesDetail(long long lines) {
     return std::string("Прочитано строк: "_w) + std::to_string(lines);
 }
 
-// Steps 9 and 10: every line of the file's text.
+// Every line of the file's text: items stored, incorrect lines named, progress reported.
 void ImportLines(Catalogue& catalogue, ImportMode mode, std::string_view text,
                  ProgressMeter& meter) {
     const ItemFields fields(catalogue.Table3);

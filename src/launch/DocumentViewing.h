@@ -26,14 +26,14 @@ FileDialogState MakeOpenDialogOD1();
 // Puts OD1 back to its resting title and filter entry.
 void RestOpenDialogOD1(FileDialogState& od1);
 
-// Steps 3 to 6 of N21Click, HTML3Click and HTML2Click: OD1 starts at last_document (the save
+// What N21Click, HTML3Click and HTML2Click do once the settings are saved: OD1 starts at last_document (the save
 // dialog's current file); on OK the viewer is started on the chosen file, maximised. For the
 // HTML editor html_editor_name is trimmed in place first; an empty name gives the notice
 // "Не задано имя программы (внешний HTML-редактор) !!!" and no dialog.
 void ViewDocument(DocumentViewer viewer, FileDialogState& od1, std::string_view last_document,
                   std::string& html_editor_name, ProgramStarter& starter, Dialogs& dialogs);
 
-// Steps 2 to 5 of BitBtn5Click: OD1 offers the programs filter from html_editor_name; on OK
+// What BitBtn5Click does: OD1 offers the programs filter from html_editor_name; on OK
 // html_editor_name becomes the chosen file and the answer is true (the caller shows it in Edit6
 // and saves the settings); on Cancel nothing changes and the answer is false.
 bool ChooseHtmlEditor(FileDialogState& od1, std::string& html_editor_name, Dialogs& dialogs);
