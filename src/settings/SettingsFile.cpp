@@ -30,6 +30,8 @@ constexpr std::array<SettingKey, kSettingKeyCount> kKeys = {{
     {"HTML", "SeparateSGroup", YesNo, "0", CheckControl{&P::CheckBox14}},
     {"HTML", "NameDirSeparate", Text, "~/Kalvinor.htm/", TextControl{&P::Edit7, TextRule::Directory}},
     {"HTML", "ClearDirSeparate", YesNo, "1", CheckControl{&P::CheckBox16}},
+    {"HTML", "Modern", YesNo, "0", CheckControl{&P::CheckBox17}},
+    {"HTML", "PriceDecimals", Integer, "-1", DecimalsControl{&P::SpinEdit5}},
     {"Font_HEAD", "Name", Text, "Times New Roman", TextControl{&P::Edit1, TextRule::AsShown}},
     {"Font_HEAD", "ColorIndex", Integer, "0", ColourControl{&P::ListBox1}},
     {"Font_HEAD", "Size", Integer, "7", SpinControl{&P::SpinEdit1}},
@@ -124,6 +126,7 @@ void LoadKey(const SettingKey& k, const ProfileFile& file, P& pages) {
                    [&](const CheckControl& c) {
                        pages.*c.check = file.ReadBool(k.section, k.key).value_or(k.default_value != "0");
                    },
+                   [&](const DecimalsControl& c) { pages.*c.value = PriceDecimalsSelection(integer()); },
                },
                k.control);
 }
@@ -135,6 +138,9 @@ std::string SavedValue(const SettingKey& k, P& pages) {
                           [&](const RadioControl& c) { return std::to_string(RadioGroupSelection(pages.*c.group)); },
                           [&](const SpinControl& c) { return std::to_string(SpinEditValue(pages.*c.spin)); },
                           [&](const CheckControl& c) { return std::string(pages.*c.check ? "1" : "0"); },
+                          [&](const DecimalsControl& c) {
+                              return std::to_string(PriceDecimalsSelection(pages.*c.value));
+                          },
                       },
                       k.control);
 }

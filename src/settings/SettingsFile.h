@@ -1,5 +1,5 @@
 // The settings file "Kalvinor.ini" in the program directory: the persistent copy of the settings
-// pages. Six sections, 36 keys, declared in one table (SettingKeys) that both operations walk in
+// pages. Six sections, 38 keys, declared in one table (SettingKeys) that both operations walk in
 // order.
 //
 // LoadSettings fills the pages from the file; a missing file, section or key, and an integer or
@@ -47,8 +47,11 @@ struct SpinControl {  // a size spin edit's text
 struct CheckControl {  // a check box or a menu check mark
     bool SettingsPages::*check;
 };
+struct DecimalsControl {  // SpinEdit5: -1..4 (PriceDecimalsSelection)
+    int SettingsPages::*value;
+};
 using SettingControl =
-    std::variant<TextControl, ColourControl, RadioControl, SpinControl, CheckControl>;
+    std::variant<TextControl, ColourControl, RadioControl, SpinControl, CheckControl, DecimalsControl>;
 
 struct SettingKey {
     std::string_view section;
@@ -59,7 +62,7 @@ struct SettingKey {
     SettingControl control;
 };
 
-inline constexpr std::size_t kSettingKeyCount = 36;
+inline constexpr std::size_t kSettingKeyCount = 38;
 const std::array<SettingKey, kSettingKeyCount>& SettingKeys();
 
 // settings_path is the full path of the settings file (ProgramDir + "Kalvinor.ini").

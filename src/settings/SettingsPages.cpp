@@ -10,6 +10,8 @@ int ColourSelection(int index) { return index >= 0 && index < kColourCount ? ind
 
 int RadioGroupSelection(int index) { return std::clamp(index, -1, 1); }
 
+int PriceDecimalsSelection(int value) { return std::clamp(value, kGeneralPriceFormat, kMaxPriceDecimals); }
+
 std::string SpinEditText(int value) {
     return std::to_string(std::clamp(value, kMinHtmlSize, kMaxHtmlSize));
 }

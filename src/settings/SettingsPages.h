@@ -10,6 +10,7 @@
 //   - a colour list or combo box (ListBox1..4, ComboBox0, ComboBox3, ComboBox4) selects an entry
 //     0..15 of the colour names, or nothing (-1): ColourSelection;
 //   - the radio group RG1 clamps its index into -1..1: RadioGroupSelection;
+//   - the price decimals spin edit (SpinEdit5) holds -1..4: PriceDecimalsSelection;
 //   - a size spin edit (SpinEdit1..4) holds its text as shown; setting a value shows it clamped
 //     into 1..7 (SpinEditText); its value is the text's number clamped into 1..7, or 1 when the
 //     text is not a number (SpinEditValue).
@@ -42,6 +43,8 @@ struct SettingsPages {
     std::string Edit7;          // directory of the separate documents (DocumentDirectory)
     bool CheckBox16 = true;     // empty that directory by *.htm before each run
     CheckState CheckBox15 = CheckState::Unchecked;  // reserved, disabled, no function
+    bool CheckBox17 = false;    // the modern document form (HTML5)
+    int SpinEdit5 = -1;         // decimals of prices in the modern form, -1: the general format
 
     // Page "Настройка HTML(детали)": document heading column.
     std::string Edit0 = std::string("Прайс-Лист"_w);  // the document heading text
@@ -79,6 +82,10 @@ inline constexpr int kMaxHtmlSize = 7;
 int ColourSelection(int index);
 // The selection RG1 takes for an index: clamped into -1..1.
 int RadioGroupSelection(int index);
+// The value SpinEdit5 takes for a number: clamped into -1..4.
+int PriceDecimalsSelection(int value);
+inline constexpr int kGeneralPriceFormat = -1;
+inline constexpr int kMaxPriceDecimals = 4;
 // The text a size spin edit shows after its value is set: the value clamped into 1..7.
 std::string SpinEditText(int value);
 // The value of a size spin edit with that text: the number clamped into 1..7; 1 when not a number.

@@ -56,6 +56,8 @@ constexpr std::string_view kDefaultFile =
     "SeparateSGroup=0\n"
     "NameDirSeparate=/home/ivan/Kalvinor.htm/\n"
     "ClearDirSeparate=1\n"
+    "Modern=0\n"
+    "PriceDecimals=-1\n"
     "[Font_HEAD]\n"
     "Name=Times New Roman\n"
     "ColorIndex=0\n"
@@ -98,7 +100,7 @@ std::string Windows(std::string_view utf8_lf) {
 
 TEST_F(SettingsFileTest, TheTableHasTheKeysInOrderWithKindsThatFitTheirControls) {
     const auto& keys = SettingKeys();
-    ASSERT_EQ(keys.size(), 36u);
+    ASSERT_EQ(keys.size(), 38u);
     std::vector<std::string> sections;
     for (const auto& k : keys) {
         if (sections.empty() || sections.back() != k.section) sections.emplace_back(k.section);
@@ -232,6 +234,33 @@ TEST_F(SettingsFileTest, ANegativeEncodingLoadsWithNoneSelected) {
     EXPECT_EQ(pages.RG1, -1);
     SaveSettings(Path(), pages);
     EXPECT_EQ(ProfileFile(Path()).ReadString("HTML", "CodirIndex"), "-1");
+}
+
+// The modern form's two keys: the check box as any yes/no key, the price decimals held in -1..4.
+TEST_F(SettingsFileTest, TheModernFormAndItsPriceDecimalsLoadIntoTheirRange) {
+    const struct {
+        const char* modern;
+        const char* decimals;
+        bool checked;
+        int value;
+        const char* saved;
+    } cases[] = {
+        {"1", "2", true, 2, "2"},   {"0", "0", false, 0, "0"},  {"5", "4", true, 4, "4"},
+        {"yes", "7", false, 4, "4"}, {"1", "-3", true, -1, "-1"}, {"0", "abc", false, -1, "-1"},
+        {"", "0x3", false, 3, "3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.modern) + " / " + c.decimals);
+        WriteFile(Path(), std::string("[HTML]\r\nModern=") + c.modern + "\r\nPriceDecimals=" + c.decimals + "\r\n");
+        SettingsPages pages;
+        pages.CheckBox17 = true;  // a first run's default replaces what the control held
+        LoadSettings(Path(), pages);
+        EXPECT_EQ(pages.CheckBox17, c.checked);
+        EXPECT_EQ(pages.SpinEdit5, c.value);
+        SaveSettings(Path(), pages);
+        EXPECT_EQ(ProfileFile(Path()).ReadString("HTML", "PriceDecimals"), c.saved);
+        EXPECT_EQ(ProfileFile(Path()).ReadString("HTML", "Modern"), c.checked ? "1" : "0");
+    }
 }
 
 TEST_F(SettingsFileTest, SaveTrimsWhatItWritesAndNormalisesTheDirectoryEdit) {
