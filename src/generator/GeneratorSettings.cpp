@@ -23,6 +23,8 @@ GeneratorSettings ReadGeneratorSettings(const SettingsPages& p) {
     s.separate_subgroups = p.CheckBox14;
     s.clear_directory = p.CheckBox16;
     s.document_directory = p.Edit7;
+    s.modern = p.CheckBox17;
+    s.price_decimals = PriceDecimalsSelection(p.SpinEdit5);
     return s;
 }
 

@@ -24,6 +24,8 @@ struct GeneratorSettings {
     bool separate_subgroups = false;  // CheckBox14, option (2)
     bool clear_directory = false;     // CheckBox16
     std::string document_directory;   // Edit7
+    bool modern = false;              // CheckBox17: the HTML5 form of the documents
+    int price_decimals = -1;          // SpinEdit5: -1 the general format, else 0..4 grouped
 };
 
 GeneratorSettings ReadGeneratorSettings(const SettingsPages& pages);

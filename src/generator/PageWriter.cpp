@@ -1,8 +1,14 @@
 #include "generator/PageWriter.h"
 
+#include "generator/ModernWriters.h"
+
 namespace kalv {
 
 void WritePageHead(HtmlDocument& document, const GeneratorSettings& settings, bool with_heading) {
+    if (settings.modern) {
+        WriteModernPageHead(document, settings, with_heading);
+        return;
+    }
     document.Line({"<html>"});
     document.Line({"<head>"});
     document.Line({"<meta http-equiv=\"Content-Type\""});
@@ -22,7 +28,11 @@ void WritePageHead(HtmlDocument& document, const GeneratorSettings& settings, bo
     document.Line({"<p>&nbsp;</p>"});
 }
 
-void WritePageTail(HtmlDocument& document) {
+void WritePageTail(HtmlDocument& document, const GeneratorSettings& settings) {
+    if (settings.modern) {
+        WriteModernPageTail(document);
+        return;
+    }
     document.Line({"<p>&nbsp;</p>"});
     document.Line({"</body>"});
     document.Line({"</html>"});

@@ -2,7 +2,6 @@
 
 #include "generator/Koi8Conversion.h"
 #include "generator/PageWriter.h"
-#include "util/TextUtils.h"
 
 namespace kalv::run_support {
 
@@ -22,7 +21,7 @@ void ForEachGroup(const WriterContext& context, const std::function<void()>& vis
 
 void FinishDocument(HtmlDocument& document, const WriterContext& context,
                     RunProgress* progress) {
-    WritePageTail(document);
+    WritePageTail(document, context.Settings());
     document.Close();
     if (!context.Settings().koi8r) return;
     if (progress == nullptr) {
@@ -32,14 +31,6 @@ void FinishDocument(HtmlDocument& document, const WriterContext& context,
     ConvertFileToKoi8R(document.path(), [progress](std::uint64_t converted, std::uint64_t size) {
         progress->Converting(converted, size);
     });
-}
-
-void WriteGroupContentsHeader(HtmlDocument& document, const WriterContext& context) {
-    const std::string heading =
-        UpCased1251(NumberText(context.groups, "CODE", context.decimal_separator) + ". " +
-                    context.groups.GetText("NAME"));
-    document.Line(
-        {"<p><a name=\"listref\"><font size=\"4\"><strong><u>", heading, "</u></strong></font></a></p>"});
 }
 
 }  // namespace kalv::run_support

@@ -1,5 +1,4 @@
-// Pieces shared by the document runs: the catalogue walk, finishing a document, the contents
-// header line.
+// Pieces shared by the document runs: the catalogue walk, finishing a document.
 #pragma once
 
 #include <functional>
@@ -14,9 +13,6 @@
 
 namespace kalv::run_support {
 
-inline constexpr std::string_view kContentsHeader =
-    "<p><a name=\"listref\"><font size=\"4\"><strong><u>СОДЕРЖАНИЕ</u></strong></font></a></p>"_w;
-
 // Moves the subgroups table from its first record to its end (the items follow by the links),
 // calling visit with true for the first subgroup.
 void ForEachSubgroup(const WriterContext& context, const std::function<void(bool first)>& visit);
@@ -27,8 +23,5 @@ void ForEachGroup(const WriterContext& context, const std::function<void()>& vis
 // when given, hears how far the conversion has come.
 void FinishDocument(HtmlDocument& document, const WriterContext& context,
                     RunProgress* progress = nullptr);
-
-// The heading line of a group document's contents: code + ". " + name, in capitals.
-void WriteGroupContentsHeader(HtmlDocument& document, const WriterContext& context);
 
 }  // namespace kalv::run_support

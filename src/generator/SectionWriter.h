@@ -22,7 +22,9 @@ namespace kalv {
 
 inline constexpr std::size_t kEveryItemRow = std::numeric_limits<std::size_t>::max();
 
+// With the modern form chosen the section is WriteModernSection's; with_group_anchor says
+// whether it carries the group's id (the classic form writes its group anchor in every section).
 void WriteSubgroupSection(HtmlDocument& document, const WriterContext& context,
-                          std::size_t row_limit = kEveryItemRow);
+                          std::size_t row_limit = kEveryItemRow, bool with_group_anchor = true);
 
 }  // namespace kalv

@@ -99,11 +99,11 @@ private:
 void WriteSetSections(SetRun& run, std::optional<HtmlDocument>& group_document,
                       const std::function<void(HtmlDocument&, const std::string&)>& back_lines) {
     const WriterContext& context = run.Context();
-    ForEachSubgroup(context, [&](bool) {
+    ForEachSubgroup(context, [&](bool first) {
         std::optional<HtmlDocument> own;
         if (run.SubgroupDocuments()) run.Open(own, run.SubgroupPath(), false);
         HtmlDocument& target = run.SubgroupDocuments() ? *own : *group_document;
-        WriteSubgroupSection(target, context);
+        WriteSubgroupSection(target, context, kEveryItemRow, first || run.SubgroupDocuments());
         back_lines(target, run.BackTarget());
         target.Line({"<hr>"});
         if (run.SubgroupDocuments()) run.Finish(own);
@@ -113,10 +113,9 @@ void WriteSetSections(SetRun& run, std::optional<HtmlDocument>& group_document,
 
 // The contents of a group document: its heading line and one entry per subgroup.
 void WriteGroupContents(HtmlDocument& document, const WriterContext& context) {
-    WriteGroupContentsHeader(document, context);
-    document.Line({"<p>"});
-    ForEachSubgroup(context, [&](bool) { WriteGroupContentsEntry(document, context); });
-    document.Line({"</p>"});
+    ContentsList contents(document, context, ContentsList::Title::kGroup);
+    ForEachSubgroup(context, [&](bool) { contents.GroupEntry(); });
+    contents.End();
 }
 
 }  // namespace
@@ -165,17 +164,16 @@ void RunWholeListSeparate(DocumentRunHost& host) {
     progress.BeginContents(context.groups.RowCount());
     std::optional<HtmlDocument> main_document;
     run.Open(main_document, main_path, true);
-    main_document->Line({kContentsHeader});
-    main_document->Line({"<p>"});
+    ContentsList contents(*main_document, context, ContentsList::Title::kWholeList);
     ForEachGroup(context, [&] {
         std::uint64_t subgroups = 0;
         ForEachSubgroup(context, [&](bool first) {
-            WriteMainContentsEntry(*main_document, context, first);
+            contents.MainEntry(first);
             ++subgroups;
         });
         progress.GroupListed(subgroups);
     });
-    main_document->Line({"</p>"});
+    contents.End();
     main_document->Line({"<hr>"});
     const std::uint64_t sections = progress.SubgroupsListed();
     progress.BeginSections(sections, 1 + progress.GroupsListed() +

@@ -20,8 +20,8 @@ constexpr std::string_view kBackToList = "<p><a href=\"#listref\">Перейти
 // Writes the sections of the current group's subgroups, each followed by the back link.
 void WriteGroupSections(HtmlDocument& document, const WriterContext& context,
                         RunProgress& progress) {
-    ForEachSubgroup(context, [&](bool) {
-        WriteSubgroupSection(document, context);
+    ForEachSubgroup(context, [&](bool first) {
+        WriteSubgroupSection(document, context, kEveryItemRow, first);
         document.Line({kBackToList});
         document.Line({"<hr>"});
         progress.SectionWritten();
@@ -61,27 +61,25 @@ void SubgroupBody(HtmlDocument& document, const WriterContext& context, RunProgr
 
 void GroupBody(HtmlDocument& document, const WriterContext& context, RunProgress& progress) {
     progress.BeginSections(context.subgroups.RowCount(), std::nullopt);
-    document.Line({kContentsHeader});
-    document.Line({"<p>"});
-    ForEachSubgroup(context, [&](bool first) { WriteContentsEntry(document, context, first); });
-    document.Line({"</p>"});
+    ContentsList contents(document, context, ContentsList::Title::kWholeList);
+    ForEachSubgroup(context, [&](bool first) { contents.Entry(first); });
+    contents.End();
     document.Line({"<hr>"});
     WriteGroupSections(document, context, progress);
 }
 
 void WholeListBody(HtmlDocument& document, const WriterContext& context, RunProgress& progress) {
     progress.BeginContents(context.groups.RowCount());
-    document.Line({kContentsHeader});
-    document.Line({"<p>"});
+    ContentsList contents(document, context, ContentsList::Title::kWholeList);
     ForEachGroup(context, [&] {
         std::uint64_t subgroups = 0;
         ForEachSubgroup(context, [&](bool first) {
-            WriteContentsEntry(document, context, first);
+            contents.Entry(first);
             ++subgroups;
         });
         progress.GroupListed(subgroups);
     });
-    document.Line({"</p>"});
+    contents.End();
     document.Line({"<hr>"});
     progress.BeginSections(progress.SubgroupsListed(), std::nullopt);
     ForEachGroup(context, [&] { WriteGroupSections(document, context, progress); });

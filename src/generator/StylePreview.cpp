@@ -67,7 +67,7 @@ std::string WriteSample(const WriterContext& context) {
     HtmlDocument document(kInMemory);
     WritePageHead(document, context.Settings(), true);
     WriteSubgroupSection(document, context, StylePreview::kRowLimit);
-    WritePageTail(document);
+    WritePageTail(document, context.Settings());
     document.Close();
     return document.Text();
 }

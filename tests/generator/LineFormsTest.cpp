@@ -112,7 +112,7 @@ TEST_F(LineFormsTest, PageHeadWithTheHeadingOfTheExampleAndWithout) {
     EXPECT_NE(Written([&](HtmlDocument& d) { WritePageHead(d, Settings(), false); })
                   .find("content=\"text/html; charset=koi8-r\">\n"),
               std::string::npos);
-    EXPECT_EQ(Written([&](HtmlDocument& d) { WritePageTail(d); }),
+    EXPECT_EQ(Written([&](HtmlDocument& d) { WritePageTail(d, Settings()); }),
               "<p>&nbsp;</p>\n</body>\n</html>\n");
 }
 

@@ -14,7 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The links of the set that lead nowhere, as "file -> target".
+// The links of the set that lead nowhere, as "file -> target". The classic form's anchors are
+// name attributes; the modern form's are ids, each standing once in its document.
 std::set<std::string> BrokenLinks(const std::map<std::string, std::string>& files) {
     static const std::regex href("href=\"([^\"#]*)#([^\"]*)\"");
     std::set<std::string> broken;
@@ -24,9 +25,12 @@ std::set<std::string> BrokenLinks(const std::map<std::string, std::string>& file
             const std::string file = (*it)[1].str().empty() ? name : (*it)[1].str();
             const std::string anchor = (*it)[2].str();
             const auto target = files.find(file);
-            if (target == files.end() ||
-                target->second.find("name=\"" + anchor + "\"") == std::string::npos)
+            const bool modern = target != files.end() && target->second.starts_with("<!DOCTYPE html>");
+            const std::string mark = (modern ? "id=\"" : "name=\"") + anchor + "\"";
+            if (target == files.end() || target->second.find(mark) == std::string::npos)
                 broken.insert(name + " -> " + (*it)[1].str() + "#" + anchor);
+            else if (modern && target->second.find(mark, target->second.find(mark) + 1) != std::string::npos)
+                broken.insert(name + " -> " + (*it)[1].str() + "#" + anchor + " (twice)");
         }
     }
     return broken;
@@ -50,8 +54,10 @@ TEST_F(LinkWalkTest, EveryLinkOfEverySetResolves) {
         {false, &TForm1::N17Click, {}},
     };
     int n = 0;
+    for (const bool modern : {false, true})
     for (const auto& c : cases) {
-        SCOPED_TRACE(n);
+        SCOPED_TRACE(std::to_string(n) + (modern ? " modern" : ""));
+        form.Settings.CheckBox17 = modern;
         const fs::path set = dir / ("set" + std::to_string(n++));
         form.Settings.CheckBox13 = true;
         form.Settings.CheckBox14 = c.two;
@@ -68,9 +74,12 @@ TEST_F(LinkWalkTest, TheLinksOfSingleDocumentsStayInsideThem) {
     AddSampleCatalogue();
     TForm1& form = Form();
     MoveTo(1, 1);
-    dialogs.AnswerSave(dir.dir() + "all.htm");
-    form.N18Click();
-    EXPECT_EQ(BrokenLinks({{"all.htm", ReadFile(dir / "all.htm")}}), std::set<std::string>{});
+    for (const bool modern : {false, true}) {
+        form.Settings.CheckBox17 = modern;
+        dialogs.AnswerSave(dir.dir() + "all.htm");
+        form.N18Click();
+        EXPECT_EQ(BrokenLinks({{"all.htm", ReadFile(dir / "all.htm")}}), std::set<std::string>{});
+    }
 }
 
 }  // namespace

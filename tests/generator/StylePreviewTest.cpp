@@ -144,7 +144,7 @@ TEST_F(StylePreviewTest, TheSampleOfASubgroupIsItsDocumentByteForByte) {
             HtmlDocument document(path);
             WritePageHead(document, context.Settings(), true);
             WriteSubgroupSection(document, context);
-            WritePageTail(document);
+            WritePageTail(document, context.Settings());
             document.Close();
         }
         EXPECT_EQ(result.html, ReadFile(path));
