@@ -62,6 +62,17 @@ void Bindings::Spin(QSpinBox* spin, std::string& field) {
     });
 }
 
+void Bindings::Number(QSpinBox* spin, int& field) {
+    QObject::connect(spin, &QSpinBox::valueChanged, spin, [this, &field](int value) {
+        field = value;
+        Changed();
+    });
+    refreshers_.push_back([spin, &field] {
+        const QSignalBlocker block(spin);
+        spin->setValue(field);
+    });
+}
+
 void Bindings::List(QListWidget* list, int& field) {
     QObject::connect(list, &QListWidget::currentRowChanged, list, [this, &field](int row) {
         field = row;

@@ -28,6 +28,7 @@ public:
     void Check(QCheckBox* box, bool& field, Hook on_edit = {});
     void TriState(QCheckBox* box, CheckState& field);
     void Spin(QSpinBox* spin, std::string& field);
+    void Number(QSpinBox* spin, int& field);  // a spin edit that holds its value as a number
     void List(QListWidget* list, int& field);
     void Combo(QComboBox* combo, int& field);
     void Radio(QButtonGroup* group, int& field);

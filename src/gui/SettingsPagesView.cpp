@@ -165,8 +165,28 @@ QWidget* MainWindow::BuildGeneralSettingsPage() {
     bindings_.TriState(check15, p.CheckBox15);
     grid->addWidget(reserve, 5, 0, 1, 3);
 
+    // The modern document form and the price format it offers.
+    auto* check17 = Named(new QCheckBox(U("Современная разметка (HTML5: телефоны, печать, безопасные тексты)"), page),
+                          "CheckBox17",
+                          "Если здесь отмечено, документы пишутся в HTML5: одна таблица стилей, заголовки, "
+                          "оглавление-список, тексты каталога показываются как набраны");
+    auto* spin5 = Named(new QSpinBox(page), "SpinEdit5",
+                        "Число знаков после запятой в ценах современной разметки; \"как есть\" - общий формат чисел");
+    spin5->setRange(kGeneralPriceFormat, kMaxPriceDecimals);
+    spin5->setSpecialValueText(U("как есть"));
+    auto* label5 = new QLabel(U("Знаков в ценах : "), page);
+    label5->setBuddy(spin5);
+    auto* price_row = new QHBoxLayout;
+    price_row->addWidget(label5);
+    price_row->addWidget(spin5);
+    price_row->addStretch(1);
+    grid->addWidget(check17, 6, 0, 1, 2);
+    grid->addLayout(price_row, 6, 2);
+    bindings_.Check(check17, p.CheckBox17);
+    bindings_.Number(spin5, p.SpinEdit5);
+
     grid->setColumnStretch(1, 1);
-    grid->setRowStretch(6, 1);
+    grid->setRowStretch(7, 1);
     return page;
 }
 

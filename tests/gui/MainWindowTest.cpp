@@ -195,6 +195,36 @@ TEST_F(WindowTest, ControlsOfTheSettingsPagesShowTheirCaptionsHintsAndLoadedValu
     EXPECT_TRUE(Find<QLineEdit>("Edit7")->text().endsWith(Q("/")));
 }
 
+// The modern document form's check box and the price decimals it offers, on the general page:
+// bound to the settings, kept in the settings file by the next page change, shown again as loaded.
+TEST_F(WindowTest, TheModernFormCheckBoxAndThePriceDecimalsAreBoundAndKept) {
+    Open();
+    QCheckBox* check17 = Find<QCheckBox>("CheckBox17");
+    QSpinBox* spin5 = Find<QSpinBox>("SpinEdit5");
+    EXPECT_EQ(check17->text(), Q("Современная разметка (HTML5: телефоны, печать, безопасные тексты)"));
+    EXPECT_FALSE(check17->isChecked());
+    EXPECT_EQ(spin5->minimum(), -1);
+    EXPECT_EQ(spin5->maximum(), 4);
+    EXPECT_EQ(spin5->value(), -1);
+    EXPECT_EQ(spin5->text(), Q("как есть"));
+    EXPECT_EQ(check17->parentWidget(), Find<QWidget>("PageGeneral"));
+
+    check17->click();
+    spin5->setValue(2);
+    EXPECT_TRUE(form->Settings.CheckBox17);
+    EXPECT_EQ(form->Settings.SpinEdit5, 2);
+    window->Notebook()->setCurrentIndex(1);
+    window->Notebook()->setCurrentIndex(0);
+    const std::string saved = ReadFile(SettingsFile());
+    EXPECT_NE(saved.find("Modern=1\r\nPriceDecimals=2\r\n"), std::string::npos) << saved;
+
+    form->Settings.CheckBox17 = false;
+    form->Settings.SpinEdit5 = 4;
+    window->RefreshFromForm();
+    EXPECT_FALSE(check17->isChecked());
+    EXPECT_EQ(spin5->value(), 4);
+}
+
 TEST_F(WindowTest, TheAboutBoxIsFixedCentredAndFocusesOk) {
     Open();
     gui::AboutBox about(window.get());
