@@ -20,6 +20,7 @@
 #include "catalogue/AddCommands.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/CatalogueSearch.h"
+#include "catalogue/MarkupCheck.h"
 #include "launch/DocumentViewing.h"
 #include "app/Marquee.h"
 #include "platform/dialogs/Dialogs.h"
@@ -187,6 +188,14 @@ public:
     // The search of the dialog, in the guard, into matches (their memory is used again): false
     // (and no matches) when it failed.
     bool FindInCatalogue(std::string_view query, CatalogueMatches& matches);
+
+    // --- Texts that hold markup (Form1Markup.cpp) ---
+    // The view's list of the texts found: the place the user chose, none when it was closed.
+    std::function<std::optional<CataloguePosition>(const std::vector<MarkedText>&)> ShowMarkupList;
+    // HTML-файл / Проверить тексты на HTML-разметку...: posts pending edits, lists the texts of
+    // the whole catalogue that hold markup (or says that none does) and makes the chosen one's
+    // group, subgroup and item current.
+    void NMarkupClick();
 
     // The tables' events and the data sources' data changes come through here, inside the
     // guard, when the view or the console starts them (a grid move, a navigator delete).

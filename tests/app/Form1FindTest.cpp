@@ -193,5 +193,49 @@ TEST_F(Form1FindTest, AFailedSearchOrGoingShowsTheStandardErrorBox) {
         << dialogs.Transcript()[0];
 }
 
+// The markup check of the menu "HTML-файл": after pending edits are posted, the list of the texts
+// that hold markup, or a notice that none does; the chosen text's place becomes current.
+TEST_F(Form1FindTest, TheMarkupCheckListsTheTextsAndGoesToTheChosenOne) {
+    Open();
+    std::vector<std::string> listed;
+    std::optional<CataloguePosition> choice;
+    form->ShowMarkupList = [&](const std::vector<MarkedText>& found) {
+        ++dialogs_shown;
+        listed.clear();
+        for (const MarkedText& m : found) listed.push_back(Cp1251ToUtf8(MarkedPlace(m) + ": " + m.text));
+        return choice;
+    };
+    form->NMarkupClick();
+    EXPECT_EQ(dialogs_shown, 0);
+    EXPECT_EQ(dialogs.Transcript(), (Lines{"information: HTML-разметка в текстах каталога не найдена."}));
+
+    form->N8Click();
+    ASSERT_TRUE(form->RunTableAction([&] {
+        form->Table1.Next();  // group 2, its subgroup, its first item
+        form->Table3.Edit();
+        form->Table3.SetText("PRIM", "<b>сезон</b>"_w);  // posted by the check itself
+    }));
+    dialogs.ClearTranscript();
+    form->NMarkupClick();  // closed without a choice
+    EXPECT_EQ(dialogs_shown, 1);
+    EXPECT_EQ(form->Table3.State(), dbase::TableState::kBrowse);
+    EXPECT_EQ(listed, (std::vector<std::string>{"группа 2, подгруппа 2.3, код 1: <b>сезон</b>"}));
+
+    ASSERT_TRUE(form->RunTableAction([&] { form->Table1.First(); }));
+    choice = CataloguePosition{2, 20003, "000020003000001"};
+    form->NMarkupClick();
+    EXPECT_EQ(dialogs_shown, 2);
+    EXPECT_EQ(Position(), *choice);
+    EXPECT_EQ(form->Label1.Caption, "1. Антоновка"_w);
+    EXPECT_EQ(dialogs.Transcript(), Lines{});
+
+    ASSERT_TRUE(form->RunTableAction([&] { form->Table1.First(); }));
+    const CataloguePosition before = Position();
+    choice.reset();  // closed without a choice: nothing moves
+    form->NMarkupClick();
+    EXPECT_EQ(dialogs_shown, 3);
+    EXPECT_EQ(Position(), before);
+}
+
 }  // namespace
 }  // namespace kalv::test
