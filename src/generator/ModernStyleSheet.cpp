@@ -57,7 +57,8 @@ std::string ModernStyleSheet(const GeneratorSettings& s) {
     Line(out, "<style>");
     Line(out, "html { -webkit-text-size-adjust: 100%; text-size-adjust: 100%; }");
     Line(out, "body { margin: 8px;" + Background(s.page_background) + " overflow-wrap: break-word; }");
-    Line(out, "h1 { margin: 1em 0; text-align: center;" + heading + " }");
+    // The classic heading paragraph and the spacer after it.
+    Line(out, "h1 { margin: 1rem 0 3rem; text-align: center;" + heading + " }");
     Line(out, "h2, h3 { text-align: center;" + section + " }");
     Line(out, "h2 { margin: 1rem 0 0; }");
     Line(out, "h3 { margin: 0 0 1rem; }");
