@@ -11,6 +11,7 @@
 
 #include "catalogue/CatalogueTables.h"
 #include "catalogue/Identifiers.h"
+#include "catalogue/MarkupCheck.h"
 #include "generator/HtmlDocument.h"
 #include "generator/PageWriter.h"
 #include "generator/SectionWriter.h"
@@ -228,6 +229,7 @@ StylePreviewResult StylePreview::Render(const WriterContext& catalogue) {
             result.source = PreviewSource::kCurrentSubgroup;
             result.caption = std::string("Образец: подгруппа «"_w) +
                              catalogue.subgroups.GetText("NAME") + std::string("»"_w);
+            result.markup_texts = MarkedTextsIn(catalogue.groups, catalogue.subgroups, items).size();
         } else {
             if (!example_) example_ = std::make_unique<Example>();
             const WriterContext example{catalogue.pages, example_->groups, example_->subgroups,
@@ -242,6 +244,11 @@ StylePreviewResult StylePreview::Render(const WriterContext& catalogue) {
         }
         result.rows_shown = std::min(result.rows_total, kRowLimit);
         result.caption += RowsNote(result.rows_shown, result.rows_total);
+        if (result.markup_texts > 0)
+            result.caption += std::string(catalogue.Settings().modern
+                                              ? "; тексты с HTML-разметкой: "_w
+                                              : "; тексты с HTML-разметкой (в документе станут разметкой): "_w) +
+                              std::to_string(result.markup_texts);
     } catch (const std::exception& e) {
         result = StylePreviewResult{};
         result.caption = "Образец не построен"_w;

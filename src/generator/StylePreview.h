@@ -43,6 +43,9 @@ struct StylePreviewResult {
     std::string message;  // without a sample: the reason (an error's text with a period)
     std::size_t rows_shown = 0;  // item rows in the sample
     std::size_t rows_total = 0;  // items of the sampled subgroup
+    // Texts of the current subgroup (its group's and its own name, its items' names, units and
+    // notes) that hold HTML markup (MarkupCheck.h); the caption then says how many.
+    std::size_t markup_texts = 0;
 };
 
 class StylePreview {

@@ -175,6 +175,36 @@ TEST_F(StylePreviewTest, ALongSubgroupShowsItsFirstRowsOfTheSameSection) {
     EXPECT_EQ(Count(result.html, "<tr>\r\n"), 21u);
 }
 
+// The caption says when texts of the current subgroup hold markup: its group's and its own name
+// and its items' names, units and notes, past the rows shown too; the sample is unchanged.
+TEST_F(StylePreviewTest, TheCaptionSaysWhenTheSubgroupsTextsHoldMarkup) {
+    AddSampleCatalogue();
+    AddLongSubgroup(25);
+    AddItem(4, 1, 30, "Позиция"_w, "<i>", 1, "&laquo;x&raquo;");  // row 26: not in the sample
+    AddGroup(5, "<b>Новинки</b>"_w);
+    AddSubgroup(5, 1, "Обычная"_w);
+    AddItem(5, 1, 1, "Ручка <гелевая> & Co"_w, "", 1, "");  // no markup
+    TForm1& form = Form();
+    MoveTo(4, 1);
+    StylePreviewResult result = preview.Render(CatalogueOf(form));
+    EXPECT_EQ(result.markup_texts, 2u);
+    EXPECT_EQ(Cp1251ToUtf8(result.caption),
+              "Образец: подгруппа «Много позиций», первые 20 строк из 26; "
+              "тексты с HTML-разметкой (в документе станут разметкой): 2");
+    form.Settings.CheckBox17 = true;
+    result = preview.Render(CatalogueOf(form));
+    EXPECT_EQ(Cp1251ToUtf8(result.caption),
+              "Образец: подгруппа «Много позиций», первые 20 строк из 26; тексты с HTML-разметкой: 2");
+    form.Settings.CheckBox17 = false;
+    MoveTo(5, 1);
+    result = preview.Render(CatalogueOf(form));
+    EXPECT_EQ(result.markup_texts, 1u) << "the group's name";
+    MoveTo(1, 1);
+    result = preview.Render(CatalogueOf(form));
+    EXPECT_EQ(result.markup_texts, 0u);
+    EXPECT_EQ(Cp1251ToUtf8(result.caption), "Образец: подгруппа «Бумага»");
+}
+
 TEST_F(StylePreviewTest, ASubgroupOfExactlyTheLimitIsShownWhole) {
     AddLongSubgroup(static_cast<int>(StylePreview::kRowLimit));
     TForm1& form = Form();
