@@ -76,7 +76,9 @@ void MainWindow::BuildMenu() {
               {"N21", "Посмотреть в Браузере", "F3", false, Handler(KALV_HANDLER(N21Click))},
               {"HTML3", "HTML-код", "Ctrl+F3", false, Handler(KALV_HANDLER(HTML3Click))},
               {"-", "", "", false, {}},
-              {"HTML2", "Редактировать в HTML-редакторе", "F4", false, Handler(KALV_HANDLER(HTML2Click))}});
+              {"HTML2", "Редактировать в HTML-редакторе", "F4", false, Handler(KALV_HANDLER(HTML2Click))},
+              {"-", "", "", false, {}},
+              {"NMarkup", "Проверить тексты на HTML-разметку...", "", false, Handler(KALV_HANDLER(NMarkupClick))}});
     add_menu("N6", "Печать",
              {{"N7", "Весь список", "", false, Handler(KALV_HANDLER(N7Click))},
               {"N15", "по заданной Группе", "", false, Handler(KALV_HANDLER(N15Click))},

@@ -11,6 +11,7 @@
 
 #include "gui/AboutBox.h"
 #include "gui/FindDialog.h"
+#include "gui/MarkupListDialog.h"
 #include "gui/FormColours.h"
 #include "gui/HandlerCall.h"
 #include "qt/QtText.h"
@@ -83,6 +84,9 @@ MainWindow::MainWindow(TForm1& form, QWidget* parent) : QMainWindow(parent), for
         if (about_box_) about_box_->ShowModal();
     };
     form_.ShowFindDialog = [this] { return FindDialog(form_, this).Run(); };
+    form_.ShowMarkupList = [this](const std::vector<MarkedText>& found) {
+        return MarkupListDialog(found, this).Run();
+    };
     RefreshFromForm();
 }
 
@@ -93,6 +97,7 @@ MainWindow::~MainWindow() {
     timer1_.stop();
     form_.ShowAboutBox = nullptr;
     form_.ShowFindDialog = nullptr;
+    form_.ShowMarkupList = nullptr;
     delete takeCentralWidget();
 }
 

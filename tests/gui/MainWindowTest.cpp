@@ -97,6 +97,7 @@ TEST_F(WindowTest, TheMenuHasEveryItemWithItsCaptionShortcutAndTick) {
         {"N21", "Посмотреть в Браузере", "F3", false},
         {"HTML3", "HTML-код", "Ctrl+F3", false},
         {"HTML2", "Редактировать в HTML-редакторе", "F4", false},
+        {"NMarkup", "Проверить тексты на HTML-разметку...", "", false},
         {"N6", "Печать", "", false},
         {"N7", "Весь список", "", false},
         {"N15", "по заданной Группе", "", false},
