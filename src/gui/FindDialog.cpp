@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "gui/ChoiceList.h"
 #include "gui/FindMatchesModel.h"
 #include "qt/QtText.h"
 #include "util/TextUtils.h"
@@ -38,19 +39,7 @@ FindDialog::FindDialog(TForm1& form, QWidget* parent) : QDialog(parent), form_(f
     list_ = new QTableView(this);
     list_->setObjectName(QStringLiteral("FindList"));
     list_->setModel(model_);
-    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list_->setWordWrap(false);
-    list_->setTabKeyNavigation(false);
-    list_->verticalHeader()->hide();
-    list_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    list_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    list_->horizontalHeader()->setHighlightSections(false);
-    list_->horizontalHeader()->setStretchLastSection(true);
-    const int letter = fontMetrics().horizontalAdvance(QLatin1Char('n'));
-    const std::pair<int, int> widths[] = {{0, 30}, {1, 22}, {2, 7}, {3, 20}};  // in letters
-    for (const auto& [column, letters] : widths) list_->setColumnWidth(column, letter * letters);
+    SetUpChoiceList(list_, {30, 22, 7, 20});
     connect(list_, &QTableView::doubleClicked, this, [this] { Choose(); });
 
     count_ = new QLabel(this);

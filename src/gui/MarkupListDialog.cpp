@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "gui/ChoiceList.h"
 #include "qt/QtText.h"
 
 namespace kalv::gui {
@@ -32,19 +33,7 @@ MarkupListDialog::MarkupListDialog(const std::vector<MarkedText>& found, QWidget
     list_ = new QTableWidget(static_cast<int>(found.size()), 3, this);
     list_->setObjectName(QStringLiteral("MarkupList"));
     list_->setHorizontalHeaderLabels({QStringLiteral("Где"), QStringLiteral("Поле"), QStringLiteral("Текст")});
-    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list_->setWordWrap(false);
-    list_->setTabKeyNavigation(false);
-    list_->verticalHeader()->hide();
-    list_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    list_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    list_->horizontalHeader()->setHighlightSections(false);
-    list_->horizontalHeader()->setStretchLastSection(true);
-    const int letter = fontMetrics().horizontalAdvance(QLatin1Char('n'));
-    list_->setColumnWidth(0, letter * 34);
-    list_->setColumnWidth(1, letter * 14);
+    SetUpChoiceList(list_, {34, 14});
     for (int row = 0; row < static_cast<int>(found.size()); ++row) {
         const MarkedText& m = found[static_cast<std::size_t>(row)];
         list_->setItem(row, 0, new QTableWidgetItem(FromCp1251(MarkedPlace(m))));

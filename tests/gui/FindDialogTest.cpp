@@ -39,22 +39,7 @@ protected:
     }
 
     // Opens Find from the menu and runs act on the dialog while it is shown; act must close it.
-    void WithFindDialog(const std::function<void(gui::FindDialog&)>& act) {
-        bool acted = false;
-        QTimer::singleShot(0, window.get(), [&] {
-            auto* dialog = qobject_cast<gui::FindDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            acted = true;
-            act(*dialog);
-            if (dialog->isVisible()) {
-                ADD_FAILURE() << "the dialog is still open";
-                dialog->reject();
-            }
-        });
-        Item("NFind")->trigger();
-        EXPECT_TRUE(acted);
-        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    }
+    void WithFindDialog(const std::function<void(gui::FindDialog&)>& act) { WithModal("NFind", act); }
 
     static QString Cell(const QTableView* list, int row, int column) {
         return list->model()->index(row, column).data().toString();

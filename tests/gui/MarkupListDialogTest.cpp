@@ -38,22 +38,7 @@ protected:
     }
 
     // Starts the check from the menu and runs act on the list while it is shown; act must close it.
-    void WithList(const std::function<void(gui::MarkupListDialog&)>& act) {
-        bool acted = false;
-        QTimer::singleShot(0, window.get(), [&] {
-            auto* dialog = qobject_cast<gui::MarkupListDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            acted = true;
-            act(*dialog);
-            if (dialog->isVisible()) {
-                ADD_FAILURE() << "the list is still open";
-                dialog->reject();
-            }
-        });
-        Item("NMarkup")->trigger();
-        EXPECT_TRUE(acted);
-        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    }
+    void WithList(const std::function<void(gui::MarkupListDialog&)>& act) { WithModal("NMarkup", act); }
 };
 
 TEST_F(MarkupListDialogTest, TheMenuItemEndsTheHtmlMenu) {

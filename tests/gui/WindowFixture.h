@@ -8,7 +8,9 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTimer>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "app/TForm1.h"
@@ -76,6 +78,26 @@ protected:
     }
 
     std::string SettingsFile() const { return dir.dir() + "Kalvinor.ini"; }
+
+    // Triggers the menu item and runs act on the modal dialog of type D that it shows while it is
+    // shown; act must close it.
+    template <typename D>
+    void WithModal(const char* menu_item, const std::function<void(D&)>& act) {
+        bool acted = false;
+        QTimer::singleShot(0, window.get(), [&] {
+            auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            acted = true;
+            act(*dialog);
+            if (dialog->isVisible()) {
+                ADD_FAILURE() << "the dialog is still open";
+                dialog->reject();
+            }
+        });
+        Item(menu_item)->trigger();
+        EXPECT_TRUE(acted);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
 
     TempDir dir;
     ScriptedDialogs dialogs;
