@@ -52,6 +52,7 @@ DataGrid::DataGrid(TableModel* model, GuardedRunner run, Dialogs& dialogs, QWidg
     setShowGrid(true);
     setWordWrap(false);
     setCornerButtonEnabled(false);
+    setTabKeyNavigation(false);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setHighlightSections(false);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -121,7 +122,32 @@ void DataGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
     }
     commit_failed_ = false;
     model_->ClearRefusedWrite();
-    QTableView::closeEditor(editor, hint);
+    // Tab in an editor leaves the grid, as Tab does outside one.
+    const bool next = hint == QAbstractItemDelegate::EditNextItem;
+    const bool previous = hint == QAbstractItemDelegate::EditPreviousItem;
+    QTableView::closeEditor(editor, next || previous ? QAbstractItemDelegate::NoHint : hint);
+    if (next || previous) focusNextPrevChild(next);
+}
+
+bool DataGrid::CommitEditor() {
+    if (!Editing()) return true;
+    QWidget* editor = indexWidget(currentIndex());
+    if (!editor) return true;
+    commitData(editor);
+    if (commit_failed_) {
+        editor->setFocus();
+        return false;
+    }
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
+}
+
+void DataGrid::DiscardEditor() {
+    if (!Editing()) return;
+    if (QWidget* editor = indexWidget(currentIndex())) {
+        commit_failed_ = false;
+        closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+    }
 }
 
 void DataGrid::AppendRecord() {

@@ -4,7 +4,8 @@
 // refuses is reported and its editor stays open for correction. Esc cancels the record's edit,
 // Insert (or Down on the last row) appends, Ctrl+Del deletes after the grid's own question.
 // Leaving the grid for another control of the window drops a new record left untouched and
-// then signals Exited (the form's DBGridNExit).
+// then signals Exited (the form's DBGridNExit). Tab and Shift+Tab leave the grid for the next
+// or previous control (arrows move between cells), from an open cell editor too.
 #pragma once
 
 #include <QTableView>
@@ -29,6 +30,12 @@ public:
     void CancelRecord();
     // True while a cell editor is open.
     bool Editing() const { return state() == QAbstractItemView::EditingState; }
+    // Writes an open cell editor's text into the record and closes the editor; false (the
+    // refusal shown, the editor left open for correction) when the field refuses it. True
+    // when no editor is open.
+    bool CommitEditor();
+    // Closes an open cell editor without writing its text.
+    void DiscardEditor();
 
 signals:
     void Exited();

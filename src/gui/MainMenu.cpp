@@ -1,6 +1,9 @@
 // The main menu MainMenu1: every item with its caption, shortcut, check mark and handler. An
-// item whose handler the form does not have yet is present and does nothing.
+// item whose handler the form does not have yet is present and does nothing. Mnemonics are
+// given in one place, AssignMnemonics, to every menu and item whatever its caption.
 #include <QMenuBar>
+#include <QProxyStyle>
+#include <QStyleFactory>
 
 #include "gui/HandlerCall.h"
 #include "gui/MainWindow.h"
@@ -25,7 +28,41 @@ std::function<void(TForm1&)> Handler(Call call) {
     }
 }
 
+// Alt pressed and released alone selects the menu bar, whatever the desktop's style says.
+class AltSelectsMenuBar : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == QStyle::SH_MenuBar_AltKeyNavigation) return 1;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
 }  // namespace
+
+void AssignMnemonics(const QList<QAction*>& actions) {
+    // Each caption gets the first letter not yet taken among its siblings: a word's first
+    // letter if one is free, else any letter. The caption's text stays as it is.
+    QString taken;
+    for (QAction* action : actions) {
+        if (action->isSeparator() || action->text().contains(QLatin1Char('&'))) continue;
+        const QString text = action->text();
+        qsizetype chosen = -1;
+        for (int pass = 0; pass < 2 && chosen < 0; ++pass) {
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                const QChar c = text[i];
+                const bool word_start = i == 0 || !text[i - 1].isLetterOrNumber();
+                if (!c.isLetterOrNumber() || (pass == 0 && !word_start) || taken.contains(c.toLower())) continue;
+                chosen = i;
+                break;
+            }
+        }
+        if (chosen < 0) continue;
+        taken += text[chosen].toLower();
+        action->setText(text.left(chosen) + QLatin1Char('&') + text.mid(chosen));
+    }
+}
 
 void MainWindow::BuildMenu() {
     QMenuBar* bar = menuBar();
@@ -92,6 +129,20 @@ void MainWindow::BuildMenu() {
     n3->setObjectName(QStringLiteral("N3"));
     connect(n3, &QAction::triggered, this, [this] { Run([this] { form_.N3Click(); }); });
     menu_items_[QStringLiteral("N3")] = n3;
+    AssignMnemonics(bar->actions());
+    for (QAction* top : bar->actions())
+        if (top->menu()) AssignMnemonics(top->menu()->actions());
+    auto* alt_style = new AltSelectsMenuBar(QStyleFactory::create(style()->name()));
+    alt_style->setParent(bar);
+    bar->setStyle(alt_style);
+    // F10 opens the first menu, as on every desktop.
+    auto* f10 = new QAction(this);
+    f10->setObjectName(QStringLiteral("ActionMenuBar"));
+    f10->setShortcut(QKeySequence(Qt::Key_F10));
+    connect(f10, &QAction::triggered, this, [bar] {
+        if (!bar->actions().isEmpty()) bar->setActiveAction(bar->actions().constFirst());
+    });
+    addAction(f10);
     // A checkable action toggles itself when triggered; the form's check marks decide.
     for (const char* name : {"N8", "N9", "N24"}) {
         QAction* action = menu_items_[QString::fromLatin1(name)];

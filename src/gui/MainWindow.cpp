@@ -1,6 +1,8 @@
 #include "gui/MainWindow.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
@@ -46,6 +48,9 @@ MainWindow::MainWindow(TForm1& form, QWidget* parent) : QMainWindow(parent), for
     shown_page_ = form_.TN1.PageIndex;
     tn1_->setCurrentIndex(shown_page_);
     connect(tn1_, &QTabWidget::currentChanged, this, &MainWindow::PageChanged);
+    tab_bar_ = tn1_->tabBar();
+    tab_bar_->setObjectName(QStringLiteral("TN1Tabs"));
+    tab_bar_->installEventFilter(this);
     layout->addWidget(tn1_, 1);
 
     auto* panel1 = new QFrame(central);
@@ -70,6 +75,7 @@ MainWindow::MainWindow(TForm1& form, QWidget* parent) : QMainWindow(parent), for
     setCentralWidget(central);
 
     BuildMenu();
+    InstallPageKeys();
 
     // The style preview follows every edit of a settings control at once.
     bindings_.SetChanged([this] {
@@ -129,7 +135,9 @@ void MainWindow::Run(const std::function<void()>& handler) {
     if (destroying_) return;
     // The grids and the memo catch up once the command is done, not at every record a
     // document run or a maintenance command passes.
-    const bool outermost = run_depth_++ == 0;
+    const bool outermost = run_depth_ == 0;
+    if (outermost && !CommitOpenEditors()) return;
+    ++run_depth_;
     if (outermost) {
         for (TableModel* model : models_) model->Suspend();
         memo_->Suspend();
@@ -186,6 +194,73 @@ void MainWindow::FocusActiveGrid() {
     const int n = grid == CatalogueGrid::kDBGrid1 ? 1 : grid == CatalogueGrid::kDBGrid2 ? 2 : 3;
     tn1_->setCurrentIndex(0);
     grids_[n - 1]->setFocus(Qt::OtherFocusReason);
+}
+
+bool MainWindow::CommitOpenEditors() {
+    for (DataGrid* grid : grids_)
+        if (grid && !grid->CommitEditor()) return false;
+    return true;
+}
+
+void MainWindow::RequestPage(int index) {
+    if (index < 0 || index >= tn1_->count() || index == tn1_->currentIndex()) return;
+    Run([&] { form_.TN1Change(index); });
+    // RefreshFromForm has shown the form's page: the new one, or the old one kept.
+    shown_page_ = tn1_->currentIndex();
+}
+
+void MainWindow::InstallPageKeys() {
+    auto add = [this](const char* name, std::initializer_list<QKeySequence> keys, int step) {
+        auto* action = new QAction(this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcuts(QList<QKeySequence>(keys));
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, [this, step] {
+            const int n = tn1_->count();
+            RequestPage((tn1_->currentIndex() + step + n) % n);
+        });
+        addAction(action);
+    };
+    add("ActionNextPage", {QKeySequence(Qt::CTRL | Qt::Key_PageDown), QKeySequence(Qt::CTRL | Qt::Key_Tab)}, 1);
+    add("ActionPreviousPage",
+        {QKeySequence(Qt::CTRL | Qt::Key_PageUp), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)},
+        -1);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The tab bar changes its page only through RequestPage, so that a refused change leaves
+    // both the tab and the page where they are.
+    if (destroying_ || watched != tab_bar_) return QMainWindow::eventFilter(watched, event);
+    QTabBar* bar = tab_bar_;
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            const int index = bar->tabAt(mouse->position().toPoint());
+            if (mouse->button() != Qt::LeftButton || index < 0 || index == bar->currentIndex()) return false;
+            RequestPage(index);
+            return true;
+        }
+        case QEvent::Wheel: return true;
+        case QEvent::KeyPress: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const int n = bar->count();
+            int target = -1;
+            switch (key->key()) {
+                case Qt::Key_Left:
+                case Qt::Key_Up: target = (bar->currentIndex() + n - 1) % n; break;
+                case Qt::Key_Right:
+                case Qt::Key_Down: target = (bar->currentIndex() + 1) % n; break;
+                case Qt::Key_Home: target = 0; break;
+                case Qt::Key_End: target = n - 1; break;
+                default: return false;
+            }
+            RequestPage(target);
+            return true;
+        }
+        default: return false;
+    }
 }
 
 void MainWindow::PageChanged(int index) {

@@ -4,8 +4,13 @@
 // decides nothing itself.
 //
 // Create() runs the form's FormCreate (after telling it the screen's size) and shows the
-// result; closing asks FormCloseQuery; a page change asks TN1Change and keeps the page when it
-// refuses; the timer runs Timer1Timer while the form keeps Timer1 on.
+// result; closing asks FormCloseQuery; a page change asks TN1Change before the page changes and
+// keeps the page (and its tab) when it refuses; the timer runs Timer1Timer while the form keeps
+// Timer1 on. Before every command, page change and close, a grid's open cell editor is written
+// into its record; when the field refuses it, the refusal is shown and nothing else happens.
+//
+// Keyboard: every menu has mnemonics, F10 opens the menu bar and Alt alone selects it,
+// Ctrl+PgDn / Ctrl+PgUp (and Ctrl+Tab / Ctrl+Shift+Tab) change the page.
 #pragma once
 
 #include <QMainWindow>
@@ -22,12 +27,17 @@
 class QLabel;
 class QLineEdit;
 class QTabWidget;
+class QTabBar;
 class QAction;
 
 namespace kalv::gui {
 
 class AboutBox;
 class StylePreviewPane;
+
+// Gives every menu or item among actions a mnemonic (an "&" before a letter of its caption) that
+// none of its siblings has; a caption that already has one keeps it.
+void AssignMnemonics(const QList<QAction*>& actions);
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -67,11 +77,18 @@ private:
     QWidget* BuildDetailSettingsPage();
     void BuildMenu();
     void PageChanged(int index);
+    // The user's page change: TN1Change first, the page only when it allows.
+    void RequestPage(int index);
+    void InstallPageKeys();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Every grid's open cell editor into its record; false when one is refused.
+    bool CommitOpenEditors();
     void FocusActiveGrid();
 
     TForm1& form_;
     Bindings bindings_;
     QTabWidget* tn1_ = nullptr;
+    QTabBar* tab_bar_ = nullptr;
     QLabel* label14_ = nullptr;
     QLabel* label1_ = nullptr;
     QLineEdit* edit_sgrp_ = nullptr;

@@ -63,6 +63,12 @@ QToolButton* Navigator::Button(NavigatorButton which) const {
 }
 
 void Navigator::Click(NavigatorButton which) {
+    // What is typed in the grid's open cell goes into the record before the button acts on it
+    // (Cancel drops it with the record's other changes).
+    if (which == NavigatorButton::Cancel)
+        grid_->DiscardEditor();
+    else if (!grid_->CommitEditor())
+        return;
     dbase::Table& table = grid_->Model()->GetTable();
     switch (which) {
         case NavigatorButton::First: run_([&] { table.First(); }); break;

@@ -48,7 +48,7 @@ protected:
 
 TEST_F(FindDialogTest, ALowerCaseRussianWordFindsAnItemWhoseNameHoldsItInCapitalsAndMakesItCurrent) {
     OpenWithApple();
-    ASSERT_EQ(Item("NFind")->text(), Q("Найти..."));
+    ASSERT_EQ(Caption(Item("NFind")), Q("Найти..."));
     EXPECT_EQ(Item("NFind")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
     EXPECT_TRUE(window->MenuItem(Q("N1"))->menu()->actions().contains(Item("NFind")));
     WithFindDialog([&](gui::FindDialog& dialog) {

@@ -111,7 +111,7 @@ TEST_F(WindowTest, TheMenuHasEveryItemWithItsCaptionShortcutAndTick) {
     for (const MenuCase& c : items) {
         QAction* a = Item(c.name);
         if (!a) continue;
-        EXPECT_EQ(a->text(), Q(c.caption)) << c.name;
+        EXPECT_EQ(Caption(a), Q(c.caption)) << c.name;
         EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromLatin1(c.key))) << c.name;
         EXPECT_EQ(a->isChecked(), c.checked) << c.name;
         EXPECT_EQ(a->isEnabled(), std::string(c.name) != "N25") << c.name;

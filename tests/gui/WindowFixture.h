@@ -31,6 +31,12 @@ inline RegionalSettings FixedRegional() { return FixedRegionalSettings(); }
 
 inline QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 
+// A menu caption as the user reads it: without the "&" of its mnemonic.
+inline QString Caption(const QAction* action) {
+    QString text = action->text();
+    return text.remove(QLatin1Char('&'));
+}
+
 // Types text into a widget as key presses (Cyrillic too, which QTest::keyClicks cannot).
 inline void TypeText(QWidget* widget, const QString& text) {
     for (const QChar ch : text) {
