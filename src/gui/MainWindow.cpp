@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "gui/AboutBox.h"
+#include "gui/AccessibleNames.h"
 #include "gui/FindDialog.h"
 #include "gui/MarkupListDialog.h"
 #include "gui/FormColours.h"
@@ -76,6 +77,7 @@ MainWindow::MainWindow(TForm1& form, QWidget* parent) : QMainWindow(parent), for
 
     BuildMenu();
     InstallPageKeys();
+    SetAccessibleNames(this);
 
     // The style preview follows every edit of a settings control at once.
     bindings_.SetChanged([this] {
