@@ -1,5 +1,6 @@
 #include "gui/TableModel.h"
 
+#include "gui/CellValueError.h"
 #include "qt/QtText.h"
 #include "platform/dbase/Table.h"
 
@@ -89,7 +90,16 @@ bool TableModel::setData(const QModelIndex& index, const QVariant& value, int ro
         if (row != CurrentRow()) source_.MoveToRow(static_cast<std::size_t>(row));
         if (table.State() == TableState::kBrowse) table.Edit();
         if (table.GetText(field) == text) return;
-        table.SetText(field, text);
+        try {
+            table.SetText(field, text);
+        } catch (const dbase::EngineError& error) {
+            // Said in the grid's words: its column, the typed value, the engine's code.
+            std::string message;
+            for (const dbase::FieldInfo& info : table.Fields())
+                if (info.name == field) message = CellValueErrorText(error, Column(index.column()).title, text, info);
+            if (message.empty()) throw;
+            throw CellValueError(message, error.Code());
+        }
         if (Inserting()) insert_touched_ = true;
     });
     writing_ = false;

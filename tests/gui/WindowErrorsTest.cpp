@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "WindowFixture.h"
+#include "gui/CellValueError.h"
 #include "gui/GuardedApplication.h"
 
 namespace kalv::test {
@@ -152,6 +153,52 @@ namespace {
 TEST(TerminalText, AProgramMessageReachesTheTerminalInItsEncodingNotWindows1251) {
     EXPECT_EQ(gui::TerminalText("Ошибка чтения"_w), QByteArray("Ошибка чтения"));
     EXPECT_EQ(gui::TerminalText("plain"), QByteArray("plain"));
+}
+
+}  // namespace
+}  // namespace kalv::test
+
+namespace kalv::test {
+namespace {
+
+struct CellCase {
+    int column;
+    const char* typed;
+    const char* shown;  // the standard error box's text
+};
+
+TEST_F(WindowTest, AValueThatDoesNotGoIntoItsFieldIsExplainedByTheGridsColumnAndTheEnginesCode) {
+    Open();
+    Item("N8")->trigger();
+    const CellCase cases[] = {
+        {2, "12x", "В колонке «Цена» должно быть число, а введено «12x» (код ошибки 413)."},
+        {2, "1234567890123456",
+         "Число «1234567890123456» не помещается в колонку «Цена»: в ней не больше 15 цифр до запятой и 4 после "
+         "(код ошибки 411)."},
+        {0, "пять", "В колонке «Код» должно быть число, а введено «пять» (код ошибки 413)."},
+        {5, "32.13.2026", "В колонке «Дата» должна быть дата, а введено «32.13.2026» (код ошибки 414)."},
+    };
+    auto* items = window->Grid(3)->model();
+    for (const CellCase& c : cases) {
+        dialogs.ClearTranscript();
+        EXPECT_FALSE(items->setData(items->index(0, c.column), Q(c.typed), Qt::EditRole)) << c.typed;
+        EXPECT_EQ(dialogs.Transcript(), (Lines{std::string("standard error [Kalvinor]: ") + c.shown})) << c.typed;
+    }
+}
+
+TEST(CellValueError, OtherErrorsPassUnchangedAndAnOutOfRangeNumberNamesItsLimits) {
+    const dbase::FieldInfo code{"CODE", 'N', 6, 0};
+    EXPECT_EQ(gui::CellValueErrorText(dbase::EngineError(dbase::ErrorCode::kReadOnly, "/t/LDEV.DBF", "CODE"),
+                                      "Код"_w, "5", code),
+              "");
+    EXPECT_EQ(gui::CellValueErrorText(
+                  dbase::EngineError(dbase::ErrorCode::kOutOfRange, "/t/LSTOP.DBF", "CODE = 70000 (-32768..32767)"),
+                  "Код"_w, " 70000 ", code),
+              "Число «70000» не подходит для колонки «Код»: допустимы числа от -32768 до 32767 (код ошибки 412)"_w);
+    const std::string long_text(60, 'x');
+    EXPECT_EQ(gui::CellValueErrorText(dbase::EngineError(dbase::ErrorCode::kValueDoesNotFit, "/t/LDEV.DBF", "EDIZM"),
+                                      "ЕдИзм"_w, long_text, dbase::FieldInfo{"EDIZM", 'C', 8, 0}),
+              std::string("Текст «"_w) + std::string(40, 'x') + std::string("…» не помещается в колонку «ЕдИзм»: в ней не больше 8 знаков (код ошибки 411)"_w));
 }
 
 }  // namespace
