@@ -50,14 +50,26 @@ void Bindings::TriState(QCheckBox* box, CheckState& field) {
     });
 }
 
+void SettingsSpinBox::fixup(QString& input) const {
+    bool number = false;
+    input.trimmed().toInt(&number);
+    if (!number) input = QString::number(minimum());
+}
+
 void Bindings::Spin(QSpinBox* spin, std::string& field) {
-    QObject::connect(spin, &QSpinBox::textChanged, spin, [this, &field](const QString& text) {
+    // The spin box itself tells only of valid texts (typed or stepped); its line edit tells of
+    // every text typed.
+    auto* line = spin->findChild<QLineEdit*>();
+    auto follow = [this, &field](const QString& text) {
         field = ToCp1251(text);
         Changed();
-    });
-    refreshers_.push_back([spin, &field] {
+    };
+    if (line) QObject::connect(line, &QLineEdit::textEdited, spin, follow);
+    QObject::connect(spin, &QSpinBox::textChanged, spin, follow);
+    refreshers_.push_back([spin, line, &field] {
         if (ToCp1251(spin->text()) == field) return;
         const QSignalBlocker block(spin);
+        const QSignalBlocker block_line(line);
         spin->setValue(SpinEditValue(field));
     });
 }

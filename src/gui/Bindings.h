@@ -20,6 +20,14 @@
 
 namespace kalv::gui {
 
+// A spin edit of the settings pages: text that is not a number is taken as its minimum when the
+// edit is finished (the value the settings save gives it), not put back to the last valid value.
+class SettingsSpinBox : public QSpinBox {
+public:
+    using QSpinBox::QSpinBox;
+    void fixup(QString& input) const override;
+};
+
 class Bindings {
 public:
     using Hook = std::function<void()>;
@@ -27,6 +35,7 @@ public:
     void Edit(QLineEdit* edit, std::string& field, Hook on_edit = {});
     void Check(QCheckBox* box, bool& field, Hook on_edit = {});
     void TriState(QCheckBox* box, CheckState& field);
+    // The field follows the spin edit's text as typed, also while it is not a number.
     void Spin(QSpinBox* spin, std::string& field);
     void Number(QSpinBox* spin, int& field);  // a spin edit that holds its value as a number
     void List(QListWidget* list, int& field);

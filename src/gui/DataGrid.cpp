@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+
 #include "platform/dbase/Table.h"
 #include "util/CodePage.h"
 
@@ -60,7 +62,9 @@ DataGrid::DataGrid(TableModel* model, GuardedRunner run, Dialogs& dialogs, QWidg
     verticalHeader()->setFixedWidth(fontMetrics().horizontalAdvance(QLatin1Char('W')) + 10);
     verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     verticalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setStretchLastSection(true);
     ApplyColumnWidths();
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { ApplyColumnWidths(); });
     connect(model_, &TableModel::CurrentRecordChanged, this, [this] { FollowCurrentRecord(); });
     connect(model_, &QAbstractItemModel::modelReset, this, [this] { FollowCurrentRecord(); });
     connect(qApp, &QApplication::focusChanged, this, &DataGrid::FocusChanged);
@@ -68,9 +72,22 @@ DataGrid::DataGrid(TableModel* model, GuardedRunner run, Dialogs& dialogs, QWidg
 }
 
 void DataGrid::ApplyColumnWidths() {
+    // Wide enough for the designed characters, the title and the rows in view; a column is
+    // widened, never narrowed, so that it does not jump as the rows change. The last column
+    // takes the spare width.
     const int char_width = fontMetrics().averageCharWidth();
-    for (int c = 0; c < model_->columnCount(); ++c)
-        setColumnWidth(c, model_->Column(c).width_chars * char_width + 12);
+    QHeaderView* header = horizontalHeader();
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        const int designed = model_->Column(c).width_chars * char_width + 12;
+        const int wanted = std::max({designed, header->sectionSizeHint(c), sizeHintForColumn(c)});
+        if (c + 1 == model_->columnCount() && header->stretchLastSection()) continue;
+        if (columnWidth(c) < wanted) setColumnWidth(c, wanted);
+    }
+}
+
+void DataGrid::showEvent(QShowEvent* event) {
+    QTableView::showEvent(event);
+    ApplyColumnWidths();
 }
 
 void DataGrid::FollowCurrentRecord() {

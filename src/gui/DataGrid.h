@@ -5,7 +5,9 @@
 // Insert (or Down on the last row) appends, Ctrl+Del deletes after the grid's own question.
 // Leaving the grid for another control of the window drops a new record left untouched and
 // then signals Exited (the form's DBGridNExit). Tab and Shift+Tab leave the grid for the next
-// or previous control (arrows move between cells), from an open cell editor too.
+// or previous control (arrows move between cells), from an open cell editor too. Columns are
+// as wide as their titles and the rows in view need (at least their designed width); the last
+// one takes the spare width.
 #pragma once
 
 #include <QTableView>
@@ -45,6 +47,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void commitData(QWidget* editor) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void FocusChanged(QWidget* old_focus, QWidget* new_focus);

@@ -1,10 +1,12 @@
 // The page "Список": groups and subgroups in the upper band, items with their notes below,
-// Label1 along the bottom.
+// Label1 along the bottom. A splitter (SplitterBands) divides the two bands; it starts with the
+// upper band at its designed 169 pixels, and the window keeps where the user leaves it.
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 #include "gui/HandlerCall.h"
@@ -54,9 +56,12 @@ QWidget* MainWindow::BuildListPage() {
     connect(grids_[1], &DataGrid::Exited, this, [this] { Run([this] { form_.DBGrid2Exit(); }); });
     connect(grids_[2], &DataGrid::Exited, this, [this] { Run([this] { form_.DBGrid3Exit(); }); });
 
-    // Upper band: groups (311 wide) and subgroups.
-    auto* band = new QWidget(page);
-    band->setFixedHeight(169);
+    // Upper band: groups (311 wide as designed, more on a wide screen) and subgroups.
+    bands_ = new QSplitter(Qt::Vertical, page);
+    bands_->setObjectName(QStringLiteral("SplitterBands"));
+    bands_->setChildrenCollapsible(false);
+    auto* band = new QWidget(bands_);
+    band->setMinimumHeight(96);
     auto* band_layout = new QHBoxLayout(band);
     band_layout->setContentsMargins(0, 0, 0, 0);
     band_layout->setSpacing(2);
@@ -67,10 +72,10 @@ QWidget* MainWindow::BuildListPage() {
         box_layout->addWidget(navigators_[i]);
         box_layout->addWidget(grids_[i], 1);
     }
-    boxes[0]->setFixedWidth(311);
-    band_layout->addWidget(boxes[0]);
-    band_layout->addWidget(boxes[1], 1);
-    layout->addWidget(band);
+    boxes[0]->setMinimumWidth(200);
+    band_layout->addWidget(boxes[0], 2);
+    band_layout->addWidget(boxes[1], 3);
+    bands_->addWidget(band);
 
     // Lower area: items, notes, Label1.
     auto* items = boxes[2];
@@ -80,7 +85,7 @@ QWidget* MainWindow::BuildListPage() {
     items_layout->addWidget(navigators_[2], 0, 0);
     items_layout->addWidget(grids_[2], 1, 0);
     auto* notes = Box("Для заметок : ", items);
-    notes->setFixedWidth(227);
+    notes->setMinimumWidth(227);
     auto* notes_layout = new QVBoxLayout(notes);
     notes_layout->setContentsMargins(2, 2, 2, 2);
     memo_ = new DataMemo(form_.DataSource3, "INFO", TableRunner(), notes);
@@ -93,8 +98,15 @@ QWidget* MainWindow::BuildListPage() {
     label1_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     items_layout->addWidget(label1_, 2, 0, 1, 2);
     items_layout->setRowStretch(1, 1);
-    items_layout->setColumnStretch(0, 1);
-    layout->addWidget(items, 1);
+    // The notes keep their designed 227 pixels beside a 640-pixel window and grow with a wider one.
+    items_layout->setColumnStretch(0, 3);
+    items_layout->setColumnStretch(1, 1);
+    items->setMinimumHeight(120);
+    bands_->addWidget(items);
+    bands_->setStretchFactor(0, 0);
+    bands_->setStretchFactor(1, 1);
+    bands_->setSizes({169, 10000});
+    layout->addWidget(bands_, 1);
     return page;
 }
 

@@ -7,6 +7,9 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
+#include <QSettings>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -43,9 +46,19 @@ MainWindow::MainWindow(TForm1& form, QWidget* parent) : QMainWindow(parent), for
     tab_font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans")});
     tab_font.setPointSize(8);
     tn1_->tabBar()->setFont(tab_font);
+    // The settings pages scroll when the window is smaller than they are (a 640x480 screen).
+    auto scrolled = [](QWidget* page) {
+        auto* area = new QScrollArea;
+        area->setObjectName(page->objectName() + QStringLiteral("Scroll"));
+        area->setWidget(page);
+        area->setWidgetResizable(true);
+        area->setFrameShape(QFrame::NoFrame);
+        area->setFocusPolicy(Qt::NoFocus);
+        return area;
+    };
     tn1_->addTab(BuildListPage(), QStringLiteral("Список"));
-    tn1_->addTab(BuildGeneralSettingsPage(), QStringLiteral("Настройка HTML(общ.)"));
-    tn1_->addTab(BuildDetailSettingsPage(), QStringLiteral("Настройка HTML(детали)"));
+    tn1_->addTab(scrolled(BuildGeneralSettingsPage()), QStringLiteral("Настройка HTML(общ.)"));
+    tn1_->addTab(scrolled(BuildDetailSettingsPage()), QStringLiteral("Настройка HTML(детали)"));
     shown_page_ = form_.TN1.PageIndex;
     tn1_->setCurrentIndex(shown_page_);
     connect(tn1_, &QTabWidget::currentChanged, this, &MainWindow::PageChanged);
@@ -124,6 +137,13 @@ void MainWindow::Create() {
         form_.Screen.Height = screen->size().height();
     }
     Run([this] { form_.FormCreate(); });
+}
+
+void MainWindow::SetLayoutFile(const QString& file) {
+    layout_file_ = file;
+    if (file.isEmpty()) return;
+    const QSettings layout(file, QSettings::IniFormat);
+    bands_->restoreState(layout.value(QStringLiteral("ListPage/Bands")).toByteArray());
 }
 
 void MainWindow::TickTimer1() {
@@ -280,10 +300,15 @@ void MainWindow::PageChanged(int index) {
 void MainWindow::closeEvent(QCloseEvent* event) {
     bool may_close = false;
     Run([&] { may_close = form_.FormCloseQuery(); });
-    if (may_close)
+    if (may_close) {
+        if (!layout_file_.isEmpty()) {
+            QSettings layout(layout_file_, QSettings::IniFormat);
+            layout.setValue(QStringLiteral("ListPage/Bands"), bands_->saveState());
+        }
         event->accept();
-    else
+    } else {
         event->ignore();
+    }
 }
 
 }  // namespace kalv::gui

@@ -9,6 +9,10 @@
 // Timer1 on. Before every command, page change and close, a grid's open cell editor is written
 // into its record; when the field refuses it, the refusal is shown and nothing else happens.
 //
+// Layout: the splitter between the bands of the page "Список" is kept between runs in the
+// window's layout file (an INI file of the window's own, not the catalogue's settings file),
+// read by SetLayoutFile and written when the window closes.
+//
 // Keyboard: every menu has mnemonics, F10 opens the menu bar and Alt alone selects it,
 // Ctrl+PgDn / Ctrl+PgUp (and Ctrl+Tab / Ctrl+Shift+Tab) change the page.
 #pragma once
@@ -28,6 +32,7 @@ class QLabel;
 class QLineEdit;
 class QTabWidget;
 class QTabBar;
+class QSplitter;
 class QAction;
 
 namespace kalv::gui {
@@ -65,6 +70,9 @@ public:
     void SetAboutBox(AboutBox* box) { about_box_ = box; }
     // Runs an action in the form's guard, then refreshes the widgets; true without an error.
     GuardedRunner TableRunner();
+    // Reads the layout kept in file (nothing when there is none) and keeps it there on close.
+    void SetLayoutFile(const QString& file);
+    QSplitter* BandsSplitter() const { return bands_; }
     // The style preview on the page "Настройка HTML(детали)".
     StylePreviewPane* StylePreview() const { return style_preview_; }
 
@@ -89,6 +97,8 @@ private:
     Bindings bindings_;
     QTabWidget* tn1_ = nullptr;
     QTabBar* tab_bar_ = nullptr;
+    QSplitter* bands_ = nullptr;
+    QString layout_file_;
     QLabel* label14_ = nullptr;
     QLabel* label1_ = nullptr;
     QLineEdit* edit_sgrp_ = nullptr;

@@ -6,6 +6,8 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QScreen>
+#include <QDir>
+#include <QStandardPaths>
 #include <QTranslator>
 
 #include "app/TForm1.h"
@@ -26,7 +28,15 @@ namespace kalv::gui {
 bool RefuseSecondInstance(SingleInstanceLock& lock, const QString& lock_file, Dialogs& dialogs) {
     if (lock.Acquire(lock_file)) return false;
     dialogs.Message(MessageKind::Plain, "Уже запущена !"_w);
+    SingleInstanceLock::Knock(lock_file);
     return true;
+}
+
+void BringToFront(QWidget& window) {
+    if (window.isMinimized()) window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.activateWindow();
 }
 
 std::string ExecutableDirectory() {
@@ -45,6 +55,13 @@ bool InstallRussianTranslations(QApplication& app) {
     }
     QCoreApplication::installTranslator(translator);
     return true;
+}
+
+QString WindowLayoutFile() {
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    if (dir.isEmpty()) return {};
+    QDir().mkpath(dir);
+    return dir + QStringLiteral("/window.ini");
 }
 
 int RunProgram(QApplication& app, const QString& lock_file) {
@@ -71,13 +88,16 @@ int RunProgram(QApplication& app, const QString& lock_file) {
     auto* guarded = dynamic_cast<GuardedApplication*>(&app);
     if (guarded) guarded->SetGuard(window.TableRunner());
     dialogs.SetParent(&window);
+    dialogs.SetDocumentFolder([&form] { return form.Settings.CurrentDocumentName; });
     progress.SetParent(&window);
+    window.SetLayoutFile(WindowLayoutFile());
     window.Create();
     AboutBox about(&window);
     window.SetAboutBox(&about);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         window.setGeometry(screen->availableGeometry());
     window.showMaximized();
+    lock.Listen([&window] { BringToFront(window); });
     const int code = app.exec();
     if (guarded) guarded->SetGuard(nullptr);
     return code;

@@ -12,15 +12,22 @@
 
 namespace kalv::gui {
 
-// The first thing a start does: true (after showing "Уже запущена !") when another instance
-// holds the lock.
+// The first thing a start does: true (after showing "Уже запущена !" and asking the running
+// program to bring its window to the front) when another instance holds the lock.
 bool RefuseSecondInstance(SingleInstanceLock& lock, const QString& lock_file, Dialogs& dialogs);
+
+// Shows the window (restored from a minimised state), raised and active.
+void BringToFront(QWidget& window);
 
 // The directory of the running executable, resolved to its real path, with a final "/".
 std::string ExecutableDirectory();
 
 // Loads qtbase_ru from Qt's translations into the application; false when it is not there.
 bool InstallRussianTranslations(QApplication& app);
+
+// The window's layout file: window.ini in the user's configuration directory for the program
+// (~/.config/Kalvinor/), or empty when there is none.
+QString WindowLayoutFile();
 
 // The whole program; returns the process's exit code.
 int RunProgram(QApplication& app, const QString& lock_file = SingleInstanceLock::DefaultLockFile());

@@ -3,8 +3,12 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QDir>
+#include <QLabel>
 #include <QInputDialog>
 #include <QMessageBox>
+
+#include <algorithm>
 
 #include "gui/FontDialog.h"
 #include "qt/QtText.h"
@@ -12,6 +16,25 @@
 
 namespace kalv::gui {
 namespace {
+
+bool IsProgramsMask(const QString& mask) {
+    for (const char* ext : {"*.exe", "*.com", "*.bat"})
+        if (mask.compare(QLatin1String(ext), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+// A dialog at least as wide as its caption (a window manager cuts a caption that does not fit).
+// Message boxes carry the short application title and need none of it.
+void FitCaption(QDialog& dialog) {
+    const QFontMetrics metrics(dialog.font());
+    // The caption's text plus the title bar's buttons and margins.
+    const int wanted = metrics.horizontalAdvance(dialog.windowTitle()) * 6 / 5 + 140;
+    // The dialog's layout decides its least size: its label (the widest row) takes the width.
+    if (auto* label = dialog.findChild<QLabel*>())
+        label->setMinimumWidth(std::max(label->minimumWidth(), wanted - 40));
+    dialog.setMinimumWidth(std::max(dialog.minimumWidth(), wanted));
+}
+
 
 QString Caption(std::string_view caption) {
     if (caption.empty()) return FromCp1251(kApplicationTitle);
@@ -41,18 +64,36 @@ int RunBox(QWidget* parent, QMessageBox::Icon icon, std::string_view text,
 
 }  // namespace
 
-QStringList QtNameFilters(std::string_view filter) {
+std::vector<QtFileFilter> QtFileFilters(std::string_view filter) {
     const QStringList parts = FromCp1251(filter).split(QLatin1Char('|'));
-    QStringList filters;
+    std::vector<QtFileFilter> filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QtFileFilter entry{{}, false, {}};
         QStringList masks;
-        for (const QString& mask : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QStringList given = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (const QString& mask : given) {
+            const bool everything = mask == QLatin1String("*.*") || mask == QLatin1String("*");
+            const bool programs = IsProgramsMask(mask);
+            entry.programs = entry.programs || programs;
+            if (everything || programs) {
+                if (!masks.contains(QStringLiteral("*"))) masks << QStringLiteral("*");
+                continue;
+            }
             for (const QString& m : {mask, mask.toLower()})
                 if (!masks.contains(m)) masks << m;
         }
-        filters << parts[i] + QStringLiteral(" (") + masks.join(QLatin1Char(' ')) + QLatin1Char(')');
+        if (given.size() == 1 && given[0].startsWith(QLatin1String("*.")) && !masks.contains(QStringLiteral("*")))
+            entry.extension = given[0].mid(2);
+        entry.text = parts[i] + QStringLiteral(" (") + masks.join(QLatin1Char(' ')) + QLatin1Char(')');
+        filters.push_back(entry);
     }
     return filters;
+}
+
+QStringList QtNameFilters(std::string_view filter) {
+    QStringList texts;
+    for (const QtFileFilter& f : QtFileFilters(filter)) texts << f.text;
+    return texts;
 }
 
 void QtDialogs::Beep(BeepKind) { QApplication::beep(); }
@@ -84,8 +125,17 @@ std::optional<std::string> QtDialogs::InputBox(std::string_view caption, std::st
     dialog.setWindowTitle(FromCp1251(caption));
     dialog.setLabelText(FromCp1251(prompt));
     dialog.setTextValue(FromCp1251(proposal));
+    FitCaption(dialog);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return ToCp1251(dialog.textValue());
+}
+
+QString QtDialogs::DefaultFolder() const {
+    if (document_) {
+        const QFileInfo document(FromCp1251(document_()));
+        if (document.isAbsolute() && document.dir().exists()) return document.dir().absolutePath();
+    }
+    return QDir::homePath();
 }
 
 bool QtDialogs::RunFileDialog(FileDialogState& state, bool save) {
@@ -95,20 +145,37 @@ bool QtDialogs::RunFileDialog(FileDialogState& state, bool save) {
     dialog.setFileMode(save ? QFileDialog::AnyFile
                             : (state.file_must_exist ? QFileDialog::ExistingFile : QFileDialog::AnyFile));
     if (save && !state.overwrite_prompt) dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    const QStringList filters = QtNameFilters(state.filter);
-    dialog.setNameFilters(filters);
-    if (state.filter_index >= 1 && state.filter_index <= filters.size())
-        dialog.selectNameFilter(filters[state.filter_index - 1]);
-    dialog.setDefaultSuffix(FromCp1251(state.default_ext));
+    const std::vector<QtFileFilter> filters = QtFileFilters(state.filter);
+    QStringList texts;
+    for (const QtFileFilter& f : filters) texts << f.text;
+    dialog.setNameFilters(texts);
+    // The entry chosen decides whether a name gets the default extension: only an entry of one
+    // extension adds it; "all files" and the programs entry take a name as it is.
+    const QString default_ext = FromCp1251(state.default_ext);
+    auto follow = [&](const QString& text) {
+        const qsizetype i = texts.indexOf(text);
+        const bool any_name = i >= 0 && filters[static_cast<std::size_t>(i)].extension.isEmpty();
+        dialog.setDefaultSuffix(any_name ? QString() : default_ext);
+    };
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, follow);
+    if (state.filter_index >= 1 && state.filter_index <= texts.size()) {
+        dialog.selectNameFilter(texts[state.filter_index - 1]);
+        follow(texts[state.filter_index - 1]);
+    } else {
+        dialog.setDefaultSuffix(default_ext);
+    }
     const QString initial = FromCp1251(state.file_name);
-    if (!initial.isEmpty()) {
-        const QFileInfo info(initial);
-        if (info.isAbsolute() && info.dir().exists()) dialog.setDirectory(info.dir());
+    const QFileInfo info(initial);
+    if (!initial.isEmpty() && info.isAbsolute() && info.dir().exists()) {
+        dialog.setDirectory(info.dir());
         dialog.selectFile(info.fileName());
+    } else {
+        dialog.setDirectory(DefaultFolder());
+        if (!initial.isEmpty()) dialog.selectFile(info.fileName());
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     state.file_name = ToCp1251(dialog.selectedFiles().constFirst());
-    const qsizetype index = filters.indexOf(dialog.selectedNameFilter());
+    const qsizetype index = texts.indexOf(dialog.selectedNameFilter());
     if (index >= 0) state.filter_index = static_cast<int>(index) + 1;
     return true;
 }

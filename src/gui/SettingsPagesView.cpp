@@ -46,8 +46,9 @@ QComboBox* ColourCombo(const char* name, const char* hint, QWidget* parent) {
 }
 
 // Shares the details page between the style columns and the style preview until the user moves
-// the divide: the columns get a little over half the height, at least what they need and at most
-// what they ask for; the preview takes the rest, and any later growth of the window.
+// the divide: the columns get what they ask for (the colour lists whole) as long as the preview
+// keeps a useful height, and never less than they need; the preview takes the rest, and any
+// later growth of the window.
 class PreviewSplit : public QObject {
 public:
     explicit PreviewSplit(QSplitter* splitter) : QObject(splitter), splitter_(splitter) {
@@ -61,8 +62,9 @@ public:
         if (!moved_by_user_ && (event->type() == QEvent::Show || event->type() == QEvent::Resize)) {
             const int total = splitter_->height() - splitter_->handleWidth();
             const QWidget* columns = splitter_->widget(0);
+            constexpr int kPreviewHeight = 90;
             const int wanted = std::max(columns->minimumSizeHint().height(),
-                                        std::min(total * 11 / 20, columns->sizeHint().height()));
+                                        std::min(total - kPreviewHeight, columns->sizeHint().height()));
             splitter_->setSizes({wanted, std::max(0, total - wanted)});
         }
         return false;
@@ -270,7 +272,7 @@ QWidget* MainWindow::BuildDetailSettingsPage() {
 
         auto* size_row = new QHBoxLayout;
         size_row->addWidget(new QLabel(U("Размер ="), box));
-        auto* spin = Named(new QSpinBox(box), ("SpinEdit" + n).constData(),
+        auto* spin = Named(new SettingsSpinBox(box), ("SpinEdit" + n).constData(),
                            "Внимание! Размер шрифта в HTML отличается от размеров шрифтов, принятых в WINDOWS. "
                            "Значение размера в этом окне соответствует принятым в HTML.");
         spin->setRange(1, 7);
@@ -291,6 +293,8 @@ QWidget* MainWindow::BuildDetailSettingsPage() {
         auto* list = Named(new QListWidget(box), ("ListBox" + n).constData());
         list->addItems(ColourNames());
         list->setCurrentRow(-1);
+        // All 16 colours where there is room; a scroll bar where there is not.
+        list->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
         v->addWidget(list, 1);
         bindings_.List(list, *c.colour);
 

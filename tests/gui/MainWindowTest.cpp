@@ -263,6 +263,27 @@ TEST(Program, ASecondInstanceIsRefusedBeforeAnyWindow) {
     EXPECT_TRUE(after.Transcript().empty());
 }
 
+TEST(Program, ASecondStartBringsTheRunningWindowToTheFront) {
+    TempDir dir;
+    const QString lock_file = QString::fromStdString(dir.dir() + "kalvinor.lock");
+    gui::SingleInstanceLock first;
+    ASSERT_TRUE(first.Acquire(lock_file));
+    QWidget running;
+    running.showMinimized();
+    ASSERT_TRUE(first.Listen([&running] { gui::BringToFront(running); }));
+    ScriptedDialogs dialogs;
+    gui::SingleInstanceLock second;
+    EXPECT_TRUE(gui::RefuseSecondInstance(second, lock_file, dialogs));
+    EXPECT_EQ(dialogs.Transcript(), (Lines{"message: Уже запущена !"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !running.isMinimized(); }, 5000));
+    EXPECT_TRUE(running.isVisible());
+    // Once the first program has ended, nobody answers a knock, and the next start runs.
+    first.Release();
+    EXPECT_FALSE(gui::SingleInstanceLock::Knock(lock_file));
+    gui::SingleInstanceLock third;
+    EXPECT_TRUE(third.Acquire(lock_file));
+}
+
 TEST(Program, RussianTranslationsAreThere) {
     EXPECT_TRUE(gui::InstallRussianTranslations(*qApp));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), Q("Отмена"));

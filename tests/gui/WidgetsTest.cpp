@@ -56,12 +56,12 @@ TEST(FontDialog, AColourOutsideTheListIsKeptUntilOneIsPicked) {
     EXPECT_EQ(dialog.Choice().colour, 0x123456u);
 }
 
-TEST(QtNameFilters, EachEntryListsItsMasksInBothCases) {
+TEST(QtNameFilters, EachEntryListsItsMasksInBothCasesAndAllFilesAndProgramsMatchEveryName) {
     const QStringList filters = QtNameFilters(
         "HTML - файлы|*.HTM|Все файлы|*.*|Программы|*.EXE|Текстовые файлы|*.TXT"_w);
     EXPECT_EQ(filters, (QStringList{QString::fromUtf8("HTML - файлы (*.HTM *.htm)"),
-                                    QString::fromUtf8("Все файлы (*.*)"),
-                                    QString::fromUtf8("Программы (*.EXE *.exe)"),
+                                    QString::fromUtf8("Все файлы (*)"),
+                                    QString::fromUtf8("Программы (*)"),
                                     QString::fromUtf8("Текстовые файлы (*.TXT *.txt)")}));
     EXPECT_EQ(QtNameFilters("Texts|*.txt;*.TXT"), (QStringList{QStringLiteral("Texts (*.txt *.TXT)")}));
 }
