@@ -4,7 +4,9 @@
 // program-start convention: kStarted (32 or more) when the program was started, otherwise an
 // error code below 32 (kFileNotFound when the program does not exist, kPathNotFound when its
 // directory does not, kAccessDenied when it may not be run, kBadFormat when it is no program).
-// Nothing here throws; the started program's own fate is never reported.
+// Nothing here throws; the started program's own fate is not reported (the desktop's opener, which
+// answers at once whether it could open the document, is the one exception: see
+// SystemProgramStarter).
 #pragma once
 
 #include <string>

@@ -1,6 +1,8 @@
 #include "platform/starter/SystemProgramStarter.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <csignal>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -114,10 +116,92 @@ int SpawnDetached(const std::string& path, const std::vector<std::string>& argum
     return start_result::kStarted;
 }
 
+// What the desktop's opener's exit status says, as a start result: it exits 0 when it has handed
+// the document on, 2 when the document does not exist, and other codes when no program could
+// open it (no program for the type, a tool missing, the action failed).
+int ResultOfOpenerExit(int status) {
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return start_result::kStarted;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 2) return start_result::kFileNotFound;
+    return start_result::kGeneralFailure;
+}
+
+// Runs path with argv detached, like SpawnDetached, and waits up to wait_ms for the program to
+// end: an opener that hands the document on ends at once, and its exit status says whether it
+// could. One that is still running then is taken as started. A child forks a watcher and ends
+// at once; the watcher (adopted by the system) forks the program, waits for it and reports its
+// exit status through a pipe; the program reports a failed exec through the same pipe.
+int SpawnWatched(const std::string& path, const std::vector<std::string>& arguments, int wait_ms) {
+    std::vector<char*> argv;
+    argv.reserve(arguments.size() + 2);
+    argv.push_back(const_cast<char*>(path.c_str()));
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+
+    struct Report {
+        int exec_failed;  // 1: value is the exec's errno; 0: value is the exit status
+        int value;
+    };
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) return ResultOfErrno(errno);
+    const int null_fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const pid_t child = ::fork();
+    if (child < 0) {
+        const int error = errno;
+        ::close(report[0]);
+        ::close(report[1]);
+        if (null_fd >= 0) ::close(null_fd);
+        return ResultOfErrno(error);
+    }
+    if (child == 0) {
+        ::close(report[0]);
+        ::setsid();
+        const pid_t watcher = ::fork();
+        if (watcher != 0) ::_exit(watcher < 0 ? 1 : 0);
+        ::signal(SIGPIPE, SIG_IGN);  // this process may outlive the reader
+        const pid_t program = ::fork();
+        if (program < 0) {
+            const Report r{1, errno};
+            (void)!::write(report[1], &r, sizeof r);
+            ::_exit(1);
+        }
+        if (program == 0) {
+            ::signal(SIGPIPE, SIG_DFL);
+            if (null_fd >= 0) ::dup2(null_fd, STDIN_FILENO);
+            ::execve(argv[0], argv.data(), environ);
+            const Report r{1, errno};
+            (void)!::write(report[1], &r, sizeof r);
+            ::_exit(127);
+        }
+        int status = 0;
+        while (::waitpid(program, &status, 0) < 0 && errno == EINTR) {
+        }
+        const Report r{0, status};
+        (void)!::write(report[1], &r, sizeof r);
+        ::_exit(0);
+    }
+    ::close(report[1]);
+    if (null_fd >= 0) ::close(null_fd);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    pollfd ready{report[0], POLLIN, 0};
+    int polled;
+    while ((polled = ::poll(&ready, 1, wait_ms)) < 0 && errno == EINTR) {
+    }
+    Report r{0, 0};
+    ssize_t got = 0;
+    if (polled > 0)
+        while ((got = ::read(report[0], &r, sizeof r)) < 0 && errno == EINTR) {
+        }
+    ::close(report[0]);
+    if (got != static_cast<ssize_t>(sizeof r)) return start_result::kStarted;  // still running
+    return r.exec_failed ? ResultOfErrno(r.value) : ResultOfOpenerExit(r.value);
+}
+
 }  // namespace
 
-SystemProgramStarter::SystemProgramStarter(std::optional<std::string> search_path)
-    : search_path_(std::move(search_path)) {}
+SystemProgramStarter::SystemProgramStarter(std::optional<std::string> search_path, int opener_wait_ms)
+    : search_path_(std::move(search_path)), opener_wait_ms_(opener_wait_ms) {}
 
 std::string SystemProgramStarter::SearchPath() const {
     if (search_path_) return *search_path_;
@@ -160,6 +244,7 @@ int SystemProgramStarter::Start(std::string_view program, const std::vector<std:
     std::vector<std::string> native;
     native.reserve(arguments.size());
     for (const std::string& argument : arguments) native.push_back(NativePath(argument));
+    if (SameNameIgnoringCase(program, "START")) return SpawnWatched(*path, native, opener_wait_ms_);
     return SpawnDetached(*path, native);
 }
 

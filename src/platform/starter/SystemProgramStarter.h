@@ -7,7 +7,10 @@
 //   "START"       -> xdg-open, the desktop's opener of a document by its type;
 //   "NOTEPAD.exe" -> the first text editor of kTextEditors found on the search path
 //                    (none found: kFileNotFound).
-// Both names are compared without regard to letter case. Any other program containing "/" is a
+// Both names are compared without regard to letter case. The opener's own answer counts: Start
+// waits a moment (opener_wait_ms) for it, and an opener that ends saying it could not open the
+// document is a failed start (kFileNotFound when the document does not exist, kGeneralFailure
+// otherwise); one still running by then is taken as started. Any other program containing "/" is a
 // path; one without "/" is looked up on PATH.
 #pragma once
 
@@ -28,7 +31,8 @@ class SystemProgramStarter : public ProgramStarter {
 public:
     // search_path: the directories to look programs up in, ":"-separated; by default the PATH
     // of the environment.
-    explicit SystemProgramStarter(std::optional<std::string> search_path = std::nullopt);
+    explicit SystemProgramStarter(std::optional<std::string> search_path = std::nullopt,
+                                  int opener_wait_ms = 3000);
 
     int Start(std::string_view program, const std::vector<std::string>& arguments,
               ShowMode mode) override;
@@ -42,6 +46,7 @@ private:
     std::string SearchPath() const;
 
     std::optional<std::string> search_path_;
+    int opener_wait_ms_;
 };
 
 }  // namespace kalv

@@ -141,3 +141,38 @@ TEST(ComposeCommandLine, JoinsProgramAndArgumentsWithSingleBlanksUnquoted) {
 
 }  // namespace
 }  // namespace kalv
+
+namespace kalv {
+namespace {
+
+struct OpenerCase {
+    const char* script_body;  // what the desktop's opener does
+    int wait_ms;
+    int expected;
+};
+
+TEST(SystemProgramStarter, TheOpenersOwnFailureIsAFailedStartWithItsCode) {
+    const OpenerCase cases[] = {
+        {"exit 0", 3000, start_result::kStarted},
+        {"exit 2", 3000, start_result::kFileNotFound},        // the document does not exist
+        {"exit 3", 3000, start_result::kGeneralFailure},      // a tool it needs is missing
+        {"exit 4", 3000, start_result::kGeneralFailure},      // no program could open it
+        {"kill -9 $$", 3000, start_result::kGeneralFailure},  // it died
+        {"sleep 5", 50, start_result::kStarted},              // still busy: taken as started
+    };
+    for (const OpenerCase& c : cases) {
+        SCOPED_TRACE(c.script_body);
+        TempDir dir;
+        WriteFile(dir / "xdg-open", std::string("#!/bin/sh\n") + c.script_body + "\n");
+        ::chmod((dir / "xdg-open").c_str(), 0755);
+        SystemProgramStarter starter(dir.dir(), c.wait_ms);
+        EXPECT_EQ(starter.Start("START", {dir.dir() + "price.htm"}, ShowMode::Maximized), c.expected);
+        // Nothing is left as our child, also when the opener is still running.
+        errno = 0;
+        EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+        EXPECT_EQ(errno, ECHILD);
+    }
+}
+
+}  // namespace
+}  // namespace kalv
