@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPdfWriter>
@@ -50,13 +51,20 @@ ReportPreview::ReportPreview(const ReportContent& content, std::unique_ptr<QPrin
 
 ReportPreview::~ReportPreview() = default;
 
+QString WithPdfExtension(const QString& file) {
+    if (file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) return file;
+    return file + QStringLiteral(".pdf");
+}
+
 bool ReportPreview::SavePdf(const QString& file) const { return WriteReportPdf(content_, file) >= 0; }
 
 void ReportPreview::AskAndSavePdf() {
-    const QString file = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Сохранить отчет в PDF"), QString(),
+    // The runtime knows no document of its own: the dialog starts in the user's home.
+    QString file = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Сохранить отчет в PDF"), QDir::homePath(),
         QStringLiteral("PDF-файлы (*.pdf);;Все файлы (*)"));
     if (file.isEmpty()) return;
+    file = WithPdfExtension(file);
     if (!SavePdf(file))
         QMessageBox::critical(this, windowTitle(),
                               QStringLiteral("Не удается записать PDF-файл %1").arg(file));

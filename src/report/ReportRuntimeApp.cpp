@@ -98,6 +98,16 @@ void LoadTranslations(QApplication& app) {
 
 }  // namespace
 
+bool ErrorsInBox(OutputMode mode, const char* platform, bool has_screen) {
+    if (mode == OutputMode::Preview) return true;
+    if (mode != OutputMode::Print) return false;
+    if (platform && *platform) {
+        const std::string chosen(platform);
+        return chosen != "offscreen" && chosen != "minimal";
+    }
+    return has_screen;
+}
+
 int RunReportRuntime(int argc, char** argv) {
     RuntimeArguments arguments;
     try {
@@ -109,8 +119,11 @@ int RunReportRuntime(int argc, char** argv) {
     }
     const bool shown = arguments.mode == OutputMode::Preview;
     const bool platform_chosen = EnvironmentHas("QT_QPA_PLATFORM");
-    // Printing and writing a PDF show nothing: they need no display.
-    if (!shown && !platform_chosen) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const bool has_screen = EnvironmentHas("DISPLAY") || EnvironmentHas("WAYLAND_DISPLAY");
+    // Printing from a desktop shows its failure in a box; otherwise printing and writing a PDF
+    // need no display.
+    const bool boxes = ErrorsInBox(arguments.mode, std::getenv("QT_QPA_PLATFORM"), has_screen);
+    if (!boxes && !platform_chosen) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     if (shown && !platform_chosen && !EnvironmentHas("DISPLAY") &&
         !EnvironmentHas("WAYLAND_DISPLAY")) {
         std::cerr << "kalvinor-report: "
@@ -134,13 +147,13 @@ int RunReportRuntime(int argc, char** argv) {
             }
         }
     } catch (const ReportError& error) {
-        ShowError(error.what(), shown);
+        ShowError(error.what(), boxes);
         return kRuntimeError;
     } catch (const dbase::EngineError& error) {
-        ShowError(Join({"Ошибка чтения каталога: "_w, error.what()}), shown);
+        ShowError(Join({"Ошибка чтения каталога: "_w, error.what()}), boxes);
         return kRuntimeError;
     } catch (const std::exception& error) {
-        ShowError(error.what(), shown);
+        ShowError(error.what(), boxes);
         return kRuntimeError;
     }
     return kRuntimeOk;

@@ -13,6 +13,7 @@
 
 #include "report/ReportPages.h"
 #include "report/ReportPreview.h"
+#include "report/ReportRuntimeApp.h"
 #include "support/TempDir.h"
 #include "util/CodePage.h"
 
@@ -137,6 +138,38 @@ TEST(ReportPreview, OpensWithThePagesAndSavesThemAsPdf) {
     EXPECT_EQ(test::ReadFile(dir / "preview.pdf").substr(0, 5), "%PDF-");
     EXPECT_FALSE(preview.SavePdf(QString::fromStdString(dir.dir() + "no/dir/x.pdf")));
     preview.close();
+}
+
+}  // namespace
+}  // namespace kalv::report
+
+namespace kalv::report {
+namespace {
+
+TEST(ReportRuntimeErrors, APrintingFailureIsShownInABoxOnADesktopAndAPdfOneNever) {
+    struct Case {
+        OutputMode mode;
+        const char* platform;
+        bool has_screen;
+        bool box;
+    };
+    const Case cases[] = {
+        {OutputMode::Preview, nullptr, true, true},     {OutputMode::Print, nullptr, true, true},
+        {OutputMode::Print, nullptr, false, false},     {OutputMode::Print, "offscreen", true, false},
+        {OutputMode::Print, "minimal", true, false},    {OutputMode::Print, "xcb", true, true},
+        {OutputMode::Print, "wayland", false, true},    {OutputMode::Pdf, nullptr, true, false},
+        {OutputMode::Pdf, "xcb", true, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ErrorsInBox(c.mode, c.platform, c.has_screen), c.box)
+            << static_cast<int>(c.mode) << " " << (c.platform ? c.platform : "-") << " " << c.has_screen;
+}
+
+TEST(ReportPreview, ThePdfButtonAddsTheExtensionToANameWithoutIt) {
+    EXPECT_EQ(WithPdfExtension(QStringLiteral("/home/u/отчет")), QStringLiteral("/home/u/отчет.pdf"));
+    EXPECT_EQ(WithPdfExtension(QStringLiteral("/home/u/report.v2")), QStringLiteral("/home/u/report.v2.pdf"));
+    EXPECT_EQ(WithPdfExtension(QStringLiteral("/home/u/a.pdf")), QStringLiteral("/home/u/a.pdf"));
+    EXPECT_EQ(WithPdfExtension(QStringLiteral("/home/u/A.PDF")), QStringLiteral("/home/u/A.PDF"));
 }
 
 }  // namespace
