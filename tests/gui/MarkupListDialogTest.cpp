@@ -44,7 +44,7 @@ protected:
 TEST_F(MarkupListDialogTest, TheMenuItemEndsTheHtmlMenu) {
     Open();
     QAction* item = Item("NMarkup");
-    EXPECT_EQ(item->text(), Q("Проверить тексты на HTML-разметку..."));
+    EXPECT_EQ(Caption(item), Q("Проверить тексты на HTML-разметку..."));
     const QList<QAction*> actions = window->MenuItem(Q("HTML1"))->menu()->actions();
     ASSERT_FALSE(actions.isEmpty());
     EXPECT_EQ(actions.back(), item);

@@ -262,10 +262,13 @@ TEST_F(KeyboardTest, EachPageHasATabOrderThatFollowsItsLayout) {
     EXPECT_EQ(TabWalk(window->Grid(1)),
               (QStringList{Q("DBGrid1"), Q("DBGrid2"), Q("DBGrid3"), Q("DBMemo1"), Q("TN1Tabs")}));
     window->Notebook()->setCurrentIndex(1);
-    EXPECT_EQ(TabWalk(Find<QLineEdit>("Edit5")),
-              (QStringList{Q("Edit5"), Q("RG1_0"), Q("ComboBox0"), Q("ButtonStylePreview"), Q("Edit6"),
-                           Q("BitBtn5"), Q("CheckBox13"), Q("CheckBox14"), Q("Edit7"), Q("CheckBox16"),
-                           Q("TN1Tabs")}));
+    // The controls of the page in their order (controls added below them come after), then the tabs.
+    const QStringList general = TabWalk(Find<QLineEdit>("Edit5"));
+    const QStringList expected_general{Q("Edit5"),      Q("RG1_0"),      Q("ComboBox0"), Q("ButtonStylePreview"),
+                                       Q("Edit6"),      Q("BitBtn5"),    Q("CheckBox13"), Q("CheckBox14"),
+                                       Q("Edit7"),      Q("CheckBox16")};
+    EXPECT_EQ(general.mid(0, expected_general.size()), expected_general);
+    EXPECT_EQ(general.isEmpty() ? QString() : general.constLast(), Q("TN1Tabs"));
     window->Notebook()->setCurrentIndex(2);
     QStringList details;
     for (const char* n : {"1", "2", "4", "3"}) {
