@@ -1,8 +1,8 @@
 # Sourced by the run and test scripts: installs the Debian packages that are missing.
 # Works as root and through sudo; does nothing when everything is there.
 
-kalv_packages_build="cmake g++ make pkg-config qt6-base-dev qt6-translations-l10n libgtest-dev fonts-dejavu-core libcli11-dev"
-kalv_packages_test="python3 python3-dbfread python3-dbf python3-html5lib tidy libdbd-xbase-perl poppler-utils clang-14 libclang-rt-14-dev"
+kalv_packages_build="cmake g++ make pkg-config qt6-base-dev qt6-translations-l10n libgtest-dev fonts-dejavu-core libcli11-dev libxlsxwriter-dev libzip-dev libexpat1-dev"
+kalv_packages_test="python3 python3-dbfread python3-dbf python3-html5lib tidy libdbd-xbase-perl poppler-utils clang-14 libclang-rt-14-dev python3-openpyxl python3-odf"
 
 kalv_install_missing() {
     local missing=()

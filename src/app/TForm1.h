@@ -29,6 +29,7 @@
 #include "printing/Report.h"
 #include "printing/RunReport.h"
 #include "settings/SettingsPages.h"
+#include "spreadsheet/SheetExport.h"
 #include "util/CodePage.h"
 #include "util/Date.h"
 #include "util/RegionalSettings.h"
@@ -132,6 +133,12 @@ public:
     FileDialogState OD1 = MakeOpenDialogOD1();
     // --- Import (Form1Import.cpp) ---
     void N26Click();  // Импорт/Экспорт / Импорт из текстового файла в ТЕКУЩУЮ ПодГруппу
+
+    // --- Spreadsheets (Form1Spreadsheet.cpp) ---
+    FileDialogState SheetSaveDialog = sheet::MakeSheetSaveDialog();  // kept between exports
+    void NExportSubgroupClick();  // Импорт/Экспорт / Экспорт в таблицу... / по ПодГруппе
+    void NExportGroupClick();     // Импорт/Экспорт / Экспорт в таблицу... / по Группе
+    void NExportAllClick();       // Импорт/Экспорт / Экспорт в таблицу... / по всему списку
 
     // --- The window (Form1Window.cpp) ---
     struct ScreenSize {
