@@ -21,4 +21,8 @@ void TForm1::NExportAllClick() {
     });
 }
 
+void TForm1::NImportSheetClick() {
+    RunHandler([this] { sheet::RunSheetImport(catalogue, SheetOpenDialog, ImportPreview, progress()); });
+}
+
 }  // namespace kalv

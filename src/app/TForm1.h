@@ -30,6 +30,7 @@
 #include "printing/RunReport.h"
 #include "settings/SettingsPages.h"
 #include "spreadsheet/SheetExport.h"
+#include "spreadsheet/SheetImport.h"
 #include "util/CodePage.h"
 #include "util/Date.h"
 #include "util/RegionalSettings.h"
@@ -139,6 +140,9 @@ public:
     void NExportSubgroupClick();  // Импорт/Экспорт / Экспорт в таблицу... / по ПодГруппе
     void NExportGroupClick();     // Импорт/Экспорт / Экспорт в таблицу... / по Группе
     void NExportAllClick();       // Импорт/Экспорт / Экспорт в таблицу... / по всему списку
+    FileDialogState SheetOpenDialog = sheet::MakeSheetOpenDialog();  // kept between imports
+    sheet::ImportPreviewPort* ImportPreview = nullptr;  // the view's preview; none: accepted
+    void NImportSheetClick();     // Импорт/Экспорт / Импорт из таблицы...
 
     // --- The window (Form1Window.cpp) ---
     struct ScreenSize {

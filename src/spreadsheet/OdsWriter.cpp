@@ -11,6 +11,7 @@
 #include "spreadsheet/OdsFormat.h"
 #include "spreadsheet/SheetError.h"
 #include "spreadsheet/SheetWriter.h"
+#include "spreadsheet/WorkbookReader.h"
 #include "spreadsheet/XmlText.h"
 #include "spreadsheet/ZipArchive.h"
 
@@ -87,14 +88,6 @@ std::string IsoDate(const Date& d) {
     return text;
 }
 
-// A column letter: 0 is A, 25 Z, 26 AA.
-std::string ColumnName(std::size_t index) {
-    std::string name;
-    for (std::size_t n = index + 1; n > 0; n = (n - 1) / 26)
-        name.insert(name.begin(), static_cast<char>('A' + (n - 1) % 26));
-    return name;
-}
-
 class OdsWriter final : public SheetWriter {
 public:
     OdsWriter(std::string path, std::string display_name)
@@ -137,7 +130,7 @@ public:
         tail += R"(<table:database-range table:name="__Anonymous_Sheet_DB__0" table:target-range-address=")";
         const std::string quoted = "'" + Quoted(sheet_name_) + "'";
         std::string range = quoted + ".A1:" + quoted + "." +
-                            ColumnName(columns_ == 0 ? 0 : columns_ - 1) +
+                            ColumnLetters(columns_ == 0 ? 0 : columns_ - 1) +
                             std::to_string(row_count_);
         AppendXmlEscaped(tail, range, true);
         tail += R"(" table:display-filter-buttons="true"/></table:database-ranges>)";

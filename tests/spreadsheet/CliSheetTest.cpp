@@ -3,6 +3,8 @@
 
 #include "cli/CliCommand.h"
 #include "support/SheetFixture.h"
+#include "util/DateText.h"
+#include "util/SystemClock.h"
 
 namespace kalv::test {
 namespace {
@@ -50,6 +52,37 @@ TEST_F(CliSheet, ExportRefusalsAndUsageErrors) {
          {std::vector<std::string>{"export", "all"}, {"export", "all", "--output", "x.txt"},
           {"export", "--output", "x.csv"}, {"export", "all", "--output", "x.csv", "more"}})
         EXPECT_EQ(Run(args), 2) << testing::PrintToString(args);
+}
+
+}  // namespace
+}  // namespace kalv::test
+
+namespace kalv::test {
+namespace {
+
+TEST_F(CliSheet, ImportTellsSpreadsheetsFromTextFilesByContent) {
+    // Our own export under a name that says nothing, then the text format under ".csv".
+    ASSERT_EQ(Run({"export", "subgroup", "10003", "--output", dir.dir() + "bolts.xlsx"}), 0) << err.str();
+    std::filesystem::rename(dir / "bolts.xlsx", dir / "bolts.dat");
+    EXPECT_EQ(Run({"import", "10004", dir.dir() + "bolts.dat", "--replace", "--clear"}), 0) << err.str();
+    EXPECT_NE(err.str().find("[таблица] лист Прайс-лист: Код - E \"Код\"; Наименование - F \"Наименование\""),
+              std::string::npos) << err.str();
+    WriteFile(dir / "items.csv", "1|Шуруп|3.5|шт|новый\r\n");
+    EXPECT_EQ(Run({"import", "10004", dir.dir() + "items.csv", "--append"}), 0) << err.str();
+    EXPECT_EQ(err.str().find("[таблица]"), std::string::npos) << err.str();
+    Reopen();
+    form->Table2.FindKey(std::int64_t{10004});
+    EXPECT_EQ(Items(), (std::vector<std::string>{"1|Болт М8|1,5|шт||05.03.2024|", "2|Шуруп|3,5|шт|новый|" +
+                                                     FormatShortDate(SystemClock().Today(), FixedRegionalSettings()) + "|"}));
+}
+
+TEST_F(CliSheet, ImportOfAChosenSheet) {
+    ASSERT_EQ(Run({"export", "subgroup", "10003", "--output", dir.dir() + "bolts.ods"}), 0) << err.str();
+    EXPECT_EQ(Run({"import", "10004", dir.dir() + "bolts.ods", "--append", "--sheet", "Прайс-лист"}), 0) << err.str();
+    EXPECT_EQ(Run({"import", "10004", dir.dir() + "bolts.ods", "--append", "--sheet", "Нет такого"}), 1);
+    EXPECT_NE(err.str().find("нет листа Нет такого"), std::string::npos) << err.str();
+    WriteFile(dir / "items.txt", "1|Шуруп|3.5|шт|новый\r\n");
+    EXPECT_EQ(Run({"import", "10004", dir.dir() + "items.txt", "--append", "--sheet", "x"}), 2);
 }
 
 }  // namespace
