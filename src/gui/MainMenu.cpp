@@ -67,11 +67,7 @@ void AssignMnemonics(const QList<QAction*>& actions) {
 void MainWindow::BuildMenu() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
-    auto add_menu = [&](const char* name, const char* caption, std::initializer_list<Item> items) {
-        QMenu* menu = bar->addMenu(QString::fromUtf8(caption));
-        menu->setObjectName(QString::fromLatin1(name));
-        menu->menuAction()->setObjectName(QString::fromLatin1(name));
-        menu_items_[QString::fromLatin1(name)] = menu->menuAction();
+    auto add_items = [&](QMenu* menu, std::initializer_list<Item> items) {
         for (const Item& item : items) {
             if (QString::fromLatin1(item.name) == QLatin1String("-")) {
                 menu->addSeparator();
@@ -91,6 +87,14 @@ void MainWindow::BuildMenu() {
             }
             menu_items_[QString::fromLatin1(item.name)] = action;
         }
+    };
+    auto add_menu = [&](const char* name, const char* caption, std::initializer_list<Item> items) {
+        QMenu* menu = bar->addMenu(QString::fromUtf8(caption));
+        menu->setObjectName(QString::fromLatin1(name));
+        menu->menuAction()->setObjectName(QString::fromLatin1(name));
+        menu_items_[QString::fromLatin1(name)] = menu->menuAction();
+        add_items(menu, items);
+        return menu;
     };
 
     add_menu("N1", "Список",
@@ -122,9 +126,20 @@ void MainWindow::BuildMenu() {
               {"N16", "по заданной ПодГруппе", "", false, Handler(KALV_HANDLER(N16Click))},
               {"-", "", "", false, {}},
               {"N24", "Предварительный просмотр", "", true, Handler(KALV_HANDLER(N24Click))}});
-    add_menu("N14", "Импорт/Экспорт",
+    QMenu* n14 = add_menu("N14", "Импорт/Экспорт",
              {{"N26", "Импорт из текстового файла в ТЕКУЩУЮ ПодГруппу", "", false, Handler(KALV_HANDLER(N26Click))},
-              {"N25", "Экспорт в текстовый файл", "", false, {}}});
+              {"N25", "Экспорт в текстовый файл", "", false, {}},
+              {"-", "", "", false, {}},
+              {"NImportSheet", "Импорт из таблицы...", "", false, Handler(KALV_HANDLER(NImportSheetClick))}});
+    // The export asks for its scope as the "HTML-файл" menu does: one item per scope.
+    QMenu* export_sheet = n14->addMenu(QStringLiteral("Экспорт в таблицу..."));
+    export_sheet->setObjectName(QStringLiteral("NExportSheet"));
+    export_sheet->menuAction()->setObjectName(QStringLiteral("NExportSheet"));
+    menu_items_[QStringLiteral("NExportSheet")] = export_sheet->menuAction();
+    add_items(export_sheet,
+              {{"NExportSubgroup", "по ПодГруппе", "", false, Handler(KALV_HANDLER(NExportSubgroupClick))},
+               {"NExportGroup", "по Группе", "", false, Handler(KALV_HANDLER(NExportGroupClick))},
+               {"NExportAll", "по всему списку (группы/подгруппы)", "", false, Handler(KALV_HANDLER(NExportAllClick))}});
     QAction* n3 = bar->addAction(QStringLiteral("?"));
     n3->setObjectName(QStringLiteral("N3"));
     connect(n3, &QAction::triggered, this, [this] { Run([this] { form_.N3Click(); }); });

@@ -108,6 +108,7 @@ MainWindow::MainWindow(TForm1& form, QWidget* parent) : QMainWindow(parent), for
     form_.ShowMarkupList = [this](const std::vector<MarkedText>& found) {
         return MarkupListDialog(found, this).Run();
     };
+    form_.ImportPreview = &sheet_preview_;
     RefreshFromForm();
 }
 
@@ -119,6 +120,7 @@ MainWindow::~MainWindow() {
     form_.ShowAboutBox = nullptr;
     form_.ShowFindDialog = nullptr;
     form_.ShowMarkupList = nullptr;
+    form_.ImportPreview = nullptr;
     delete takeCentralWidget();
 }
 

@@ -27,6 +27,7 @@
 #include "gui/DataGrid.h"
 #include "gui/DataMemo.h"
 #include "gui/Navigator.h"
+#include "gui/SheetPreviewDialog.h"
 
 class QLabel;
 class QLineEdit;
@@ -80,6 +81,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    SheetPreviewDialog sheet_preview_{this};  // the spreadsheet import's preview
     QWidget* BuildListPage();
     QWidget* BuildGeneralSettingsPage();
     QWidget* BuildDetailSettingsPage();
