@@ -106,6 +106,11 @@ TEST_F(WindowTest, TheMenuHasEveryItemWithItsCaptionShortcutAndTick) {
         {"N14", "Импорт/Экспорт", "", false},
         {"N26", "Импорт из текстового файла в ТЕКУЩУЮ ПодГруппу", "", false},
         {"N25", "Экспорт в текстовый файл", "", false},
+        {"NImportSheet", "Импорт из таблицы...", "", false},
+        {"NExportSheet", "Экспорт в таблицу...", "", false},
+        {"NExportSubgroup", "по ПодГруппе", "", false},
+        {"NExportGroup", "по Группе", "", false},
+        {"NExportAll", "по всему списку (группы/подгруппы)", "", false},
         {"N3", "?", "", false},
     };
     for (const MenuCase& c : items) {
