@@ -50,6 +50,20 @@ OutputFile::OutputFile(std::string path) : path_(std::move(path)), native_(Nativ
     const bool exists = ::stat(native_.c_str(), &target) == 0;
     if (exists && S_ISDIR(target.st_mode)) ThrowWriteError(path_, EISDIR);
     copy_into_ = exists && !S_ISREG(target.st_mode);
+    // A symbolic link is never replaced by the rename: the file it names is (found in full),
+    // unless that lies among the system's special files (/dev/stdout names the process's
+    // standard output, a regular file when that is redirected): then it is written into.
+    struct stat link {};
+    if (exists && !copy_into_ && ::lstat(native_.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        char* real = ::realpath(native_.c_str(), nullptr);
+        const std::string resolved = real != nullptr ? real : "";
+        std::free(real);
+        if (resolved.empty() || resolved.starts_with("/proc/") || resolved.starts_with("/dev/") ||
+            native_.starts_with("/dev/") || native_.starts_with("/proc/"))
+            copy_into_ = true;
+        else
+            native_ = resolved;
+    }
     std::string directory = DirectoryOf(native_);
     if (copy_into_) {
         const char* tmp = std::getenv("TMPDIR");

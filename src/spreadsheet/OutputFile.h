@@ -6,7 +6,8 @@
 // usual ones otherwise) by the constructor; the writer then writes TemporaryPath(). Commit
 // flushes it to the disk and renames it over the chosen name. A chosen name that is a device
 // or a pipe (/dev/stdout) gets the finished bytes copied into it instead, the temporary file
-// then lying in the system's temporary directory. An object destroyed without Commit removes
+// then lying in the system's temporary directory; so does a symbolic link into /dev or /proc.
+// Another symbolic link stays: the file it names is replaced. An object destroyed without Commit removes
 // its temporary file. Failures throw SheetError naming the chosen file (windows-1251).
 #pragma once
 

@@ -1,7 +1,9 @@
 // The spreadsheet export on a form over real tables: the save dialog, the scopes, the rows in
 // the grids' order, the files as other programs read them (openpyxl for XLSX, odfpy for ODS),
 // the CSV bytes, and failures that leave the chosen file as it was.
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 #include <sys/resource.h>
 
 #include "spreadsheet/SheetExport.h"
@@ -169,6 +171,29 @@ TEST_F(SheetExport, AFailedWriteLeavesTheChosenFileAsItWas) {
     }
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
         EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+}
+
+// A symbolic link stays a link: the file it names gets the export. /dev/stdout redirected to a
+// regular file gets the bytes written into it and stays the link it is.
+TEST_F(SheetExport, LinksStayLinks) {
+    Catalogue();
+    WriteFile(dir / "real.csv", "old");
+    std::filesystem::create_symlink(dir / "real.csv", dir / "link.csv");
+    dialogs.AnswerSave(dir.dir() + "link.csv");
+    form->NExportSubgroupClick();
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.csv"));
+    EXPECT_EQ(ReadFile(dir / "real.csv").substr(0, 3), "\xEF\xBB\xBF");
+    // A link into /proc (as /dev/stdout is): written into, never replaced.
+    const std::string out = dir.dir() + "out.csv";
+    WriteFile(out, "");
+    const int fd = ::open(out.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    std::filesystem::create_symlink("/proc/self/fd/" + std::to_string(fd), dir / "fd.csv");
+    dialogs.AnswerSave(dir.dir() + "fd.csv");
+    form->NExportSubgroupClick();
+    ::close(fd);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "fd.csv"));
+    EXPECT_EQ(ReadFile(out).substr(0, 3), "\xEF\xBB\xBF");
 }
 
 TEST_F(SheetExport, ADirectoryInTheWayIsAnError) {
