@@ -173,6 +173,44 @@ TEST_F(DocumentRunsTest, AFailedCreateEndsTheRunAndAnUnfinishedNewDocumentIsRemo
     EXPECT_EQ(dialogs.Transcript().back(), "message: Готово !");
 }
 
+// A price that another program stored as something that is not a number stops every run at
+// that item with the engine's error in the standard error box (no "Готово !"), whatever the
+// scope; the table is left as it was, and once the price is put right the next run is complete.
+TEST_F(DocumentRunsTest, AStoredPriceThatIsNotANumberStopsTheRunWithTheEnginesError) {
+    AddSampleCatalogue();
+    const fs::path items = dir / "data" / "LDEV.DBF";
+    const std::string good = ReadFile(items);
+    const std::size_t header =
+        static_cast<unsigned char>(good[8]) | static_cast<unsigned char>(good[9]) << 8;
+    const std::size_t record =
+        static_cast<unsigned char>(good[10]) | static_cast<unsigned char>(good[11]) << 8;
+    std::string damaged = good;
+    const std::size_t price = header + record + 1 + 11 + 64;  // the second item's CENA
+    damaged.replace(price, 20, std::string(14, ' ') + "1.2.3e");
+    WriteFile(items, damaged);
+    TForm1& form = Form();
+    const std::string expected = "standard error [Kalvinor]: Значение не является числом: поле "
+                                 "CENA, запись 2: \"1.2.3e\" (файл " +
+                                 dir.dir() + "data/LDEV.DBF).";
+    for (const Scope scope : {Scope::Subgroup, Scope::Group, Scope::All}) {
+        SCOPED_TRACE(static_cast<int>(scope));
+        MoveTo(1, 1);
+        dialogs.AnswerSave(dir.dir() + "out.htm");
+        dialogs.ClearTranscript();
+        RunCommand(form, scope);
+        ASSERT_FALSE(dialogs.Transcript().empty());
+        EXPECT_EQ(dialogs.Transcript().back(), expected);
+        EXPECT_EQ(ReadFile(items), damaged);
+    }
+    WriteFile(items, good);
+    MoveTo(1, 1);
+    dialogs.AnswerSave(dir.dir() + "out.htm");
+    dialogs.ClearTranscript();
+    form.N17Click();
+    EXPECT_EQ(ReadFile(dir / "out.htm"), Expected("single/subgroup.htm"));
+    EXPECT_EQ(dialogs.Transcript().back(), "message: Готово !");
+}
+
 // A colour list without a selection stops the run at the first text of its style. A document
 // that an earlier run finished is kept, holding every line written before that text.
 TEST_F(DocumentRunsTest, AColourListWithoutASelectionStopsAtTheFirstTextOfItsStyle) {

@@ -14,8 +14,14 @@ namespace {
 
 // ParseStoredNumber of a trimmed text that is not a plain whole number.
 [[gnu::noinline]] std::optional<double> ParseStoredFraction(std::string_view raw, bool* bad) {
-    if (raw.front() == '+')
+    if (raw.front() == '+') {
         raw.remove_prefix(1);
+        if (raw.empty() || raw.front() == '-') {  // "+-3"
+            if (bad != nullptr)
+                *bad = true;
+            return std::nullopt;
+        }
+    }
     double value = 0;
     const auto [end, ec] = std::from_chars(raw.data(), raw.data() + raw.size(), value);
     if (ec != std::errc() || end != raw.data() + raw.size()) {
@@ -150,10 +156,40 @@ std::optional<double> ParseTypedNumber(std::string_view text, char decimal_separ
     return v;
 }
 
+const char kNotANumberMark[] = "";
+
+namespace {
+
+// Whether a trimmed stored text (not empty, not starred) is a number by the rule of
+// ParseStoredNumber: the usual forms at once, the others through it.
+bool IsStoredNumber(std::string_view v) {
+    std::size_t i = v.front() == '-' ? 1 : 0;
+    bool digits = false;
+    bool point = false;
+    for (; i < v.size(); ++i) {
+        const char c = v[i];
+        if (c >= '0' && c <= '9')
+            digits = true;
+        else if (c == '.' && !point)
+            point = true;
+        else
+            break;
+    }
+    if (i == v.size() && digits)
+        return true;
+    bool bad = false;
+    (void)ParseStoredNumber(v, &bad);
+    return !bad;
+}
+
+}  // namespace
+
 std::string_view NumberText(std::string_view raw, char decimal_separator, std::string& scratch) {
     std::string_view v = TrimBlanks(raw);
     if (v.empty() || v.front() == '*')
         return {};
+    if (!IsStoredNumber(v))
+        return {kNotANumberMark, 0};
     // One pass for the point and an exponent (values are short: no library searches).
     std::size_t point = std::string_view::npos;
     bool exponent = false;
@@ -240,6 +276,16 @@ struct Lanes32 {
                    _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(high, set), x)))
                    << 16;
     }
+    // Bit i: byte i is '0'..'9'.
+    std::uint32_t Digits() const {
+        return static_cast<std::uint32_t>(Lanes16Digits(low)) |
+               static_cast<std::uint32_t>(Lanes16Digits(high)) << 16;
+    }
+    static unsigned Lanes16Digits(__m128i v) {
+        const __m128i above = _mm_cmpgt_epi8(v, _mm_set1_epi8('0' - 1));
+        const __m128i below = _mm_cmplt_epi8(v, _mm_set1_epi8('9' + 1));
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(above, below)));
+    }
     // Bit i: byte i is 0 once the given bits are cleared.
     std::uint32_t ZeroWithout(char bits) const {
         const __m128i keep = _mm_set1_epi8(static_cast<char>(~bits));
@@ -262,6 +308,11 @@ struct Lanes16 {
     explicit Lanes16(const char* p) : bytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))) {}
     unsigned Equal(char c) const {
         return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c))));
+    }
+    unsigned Digits() const {  // bit i: byte i is '0'..'9' (signed lanes: bytes >= 0x80 are not)
+        const __m128i above = _mm_cmpgt_epi8(bytes, _mm_set1_epi8('0' - 1));
+        const __m128i below = _mm_cmplt_epi8(bytes, _mm_set1_epi8('9' + 1));
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(above, below)));
     }
     unsigned ZeroWithout(char bits) const {
         const __m128i kept = _mm_and_si128(bytes, _mm_set1_epi8(static_cast<char>(~bits)));
@@ -319,27 +370,30 @@ std::string_view MappedNumberTrimmed(const char* field, std::size_t length, char
 
 std::string_view MappedNumberText(const char* field, std::size_t length, char decimal_separator,
                                   char* text) {
-    // The usual stored whole number, blanks and then digits up to the field's end, is its
-    // stored bytes from the first that is not a blank; anything else takes the long way.
-    // (No "*" anywhere in the field, and no "." either: the blanks before the first byte that
-    // is not one hold neither.)
+    // The usual stored whole number, blanks, maybe a "-", then digits up to the field's end, is
+    // its stored bytes from the first that is not a blank; a price (digits and one point) goes
+    // to the fraction's reader; anything else takes the long way, which tells a value that is
+    // not a number.
     if (length - 1 < 16 && static_cast<unsigned char>(field[length - 1] - '0') <= 9) {
         const char* base = field + length - 16;  // lane i is byte base + i
         const Lanes16 lanes(base);
         const unsigned in_field = (0xFFFFu << (16 - length)) & 0xFFFFu;
         const auto first = static_cast<unsigned>(std::countr_zero(in_field & ~lanes.Equal(' ')));
-        if (((lanes.Equal('*') | lanes.Equal('.')) & in_field) == 0)
+        const unsigned odd = (0xFFFFu << first) & 0xFFFFu & ~lanes.Digits();
+        if (odd == 0 || (odd == 1u << first && base[first] == '-'))
             return {base + first, 16 - first};
     } else if (length - 1 < 32 && static_cast<unsigned char>(field[length - 1] - '0') <= 9) {
         const char* base = field + length - 32;
         const Lanes32 lanes(base);
         const std::uint32_t in_field = LanesFrom(static_cast<unsigned>(32 - length));
         const auto first = static_cast<unsigned>(std::countr_zero(in_field & ~lanes.Equal(' ')));
-        if ((lanes.Equal('*') & in_field) == 0) {
-            if ((lanes.Equal('.') & in_field) == 0)
-                return {base + first, 32 - first};
+        std::uint32_t odd = LanesFrom(first) & ~lanes.Digits();
+        if (base[first] == '-')
+            odd &= ~(std::uint32_t{1} << first);
+        if (odd == 0)
+            return {base + first, 32 - first};
+        if ((odd & (odd - 1)) == 0 && base[std::countr_zero(odd)] == '.')
             return MappedFraction(base, first, 31, decimal_separator, text);
-        }
     }
     return MappedNumberTrimmed(field, length, decimal_separator, text);
 }
@@ -366,7 +420,17 @@ namespace {
         static_cast<unsigned>(std::countr_zero(in_field & ~blanks & LanesUpTo(last)));
     if (base[first] == '*')
         return {};
-    if ((lanes.Equal('.') & LanesFrom(first) & LanesUpTo(last)) == 0)
+    // Digits with at most one point, maybe after a "-"; anything else through the general
+    // reader, which tells a value that is not a number.
+    const std::uint32_t in_text = LanesFrom(first) & LanesUpTo(last);
+    const std::uint32_t digits = lanes.Digits() & in_text;
+    std::uint32_t odd = in_text & ~digits;
+    if (base[first] == '-')
+        odd &= ~(std::uint32_t{1} << first);
+    const std::uint32_t points = lanes.Equal('.') & odd;
+    if (digits == 0 || odd != points || (points & (points - 1)) != 0)
+        return GeneralNumberText(field, length, decimal_separator, text);
+    if (points == 0)
         return {base + first, last - first + 1};
     return MappedFraction(base, first, last, decimal_separator, text);
 }
@@ -424,7 +488,8 @@ std::string_view MappedNumberText(const char* field, std::size_t length, char de
 
 std::string NumberText(std::string_view raw, char decimal_separator) {
     std::string scratch;
-    return std::string(NumberText(raw, decimal_separator, scratch));
+    const std::string_view text = NumberText(raw, decimal_separator, scratch);
+    return IsNotANumber(text) ? std::string() : std::string(text);
 }
 
 Date ParseStoredDate(std::string_view raw) {

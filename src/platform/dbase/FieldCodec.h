@@ -87,8 +87,17 @@ inline std::string_view TrimBlanks(std::string_view s) {
 }
 
 // The number in a raw N/F value: nothing when blank (or starred, as some writers mark null);
-// a value that is not a number reads as nothing too (bad is set).
+// a value that is not a number reads as nothing too (bad is set). Not a number: anything but
+// blanks around an optional sign, digits with at most one point and an optional exponent, and
+// every value outside the range of a double ("1.2.3e", "nan", "1e999", "12abc").
 std::optional<double> ParseStoredNumber(std::string_view raw, bool* bad = nullptr);
+
+// The texts of stored numbers below are this mark (an empty view at its own address) where
+// the stored value is not a number by the rule of ParseStoredNumber.
+extern const char kNotANumberMark[];
+inline bool IsNotANumber(std::string_view text) {
+    return text.data() == kNotANumberMark;
+}
 
 // The stored form of a number, or nothing when it does not fit length / decimals.
 std::optional<std::string> FormatNumber(double value, int length, int decimals);
@@ -102,17 +111,18 @@ bool PutInteger(char* field, int length, int decimals, std::int64_t value);
 std::optional<double> ParseTypedNumber(std::string_view text, char decimal_separator);
 
 // The stored number in its shortest text: trailing zeros of the fraction dropped, the given
-// decimal separator ("12.5000" gives "12,5").
+// decimal separator ("12.5000" gives "12,5"); empty for a value that is not a number.
 std::string NumberText(std::string_view raw, char decimal_separator);
 // The same text without allocating where the stored bytes serve: the result points into raw,
-// into scratch or at a literal.
+// into scratch or at a literal; the not-a-number mark for a value that is not a number.
 std::string_view NumberText(std::string_view raw, char decimal_separator, std::string& scratch);
 
 // The texts of TrimBlanksRight (a C field) and NumberText (an N or F field) for a field of a
 // record in a table's mapping, faster: they may read up to kMappedReadBehind bytes before the
 // field's end (a table's header, at least 65 bytes, and earlier records lie there). Every byte
-// value gives the same text as the general routines. A number text points into the field or into
-// text, which holds at least kNumberTextSize bytes (an N or F field has at most 32).
+// value gives the same text as the general routines (the not-a-number mark included). A number text
+// points into the field or into text, which holds at least kNumberTextSize bytes (an N or F field
+// has at most 32).
 inline constexpr std::size_t kMappedReadBehind = 64;
 inline constexpr std::size_t kNumberTextSize = 48;
 std::string_view MappedText(const char* field, std::size_t length);

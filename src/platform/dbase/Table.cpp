@@ -103,7 +103,11 @@ void TableImpl::SetKeyFromRecord(std::uint32_t recno, const char* record) {
     const DbfField& f = dbf_->Fields()[static_cast<std::size_t>(key_field_)];
     const std::string_view raw(record + f.offset, static_cast<std::size_t>(f.length));
     if (tag_.GetKind() == Tag::Kind::kNumber) {
-        tag_.SetNumber(recno, ParseStoredNumber(raw).value_or(0.0));
+        bool bad = false;
+        const auto value = ParseStoredNumber(raw, &bad);
+        if (bad)
+            NotANumber(record, recno, key_field_);
+        tag_.SetNumber(recno, value.value_or(0.0));
     } else if (cp866_ && f.type == 'C') {
         tag_.SetText(recno, Cp866ToCp1251(raw));
     } else {
@@ -182,10 +186,13 @@ bool TableImpl::TagMatchesFile(const Tag& tag) const {
         switch (kind) {
             case Tag::Kind::kRecord:
                 break;
-            case Tag::Kind::kNumber:
-                if (!tag.NumberIs(r, ParseStoredNumber(raw).value_or(0.0)))
+            case Tag::Kind::kNumber: {
+                bool bad = false;  // a key that is not a number: built again, which says so
+                const auto value = ParseStoredNumber(raw, &bad);
+                if (bad || !tag.NumberIs(r, value.value_or(0.0)))
                     return false;
                 break;
+            }
             case Tag::Kind::kText:
                 if (!(convert ? tag.TextIs(r, Cp866ToCp1251(raw)) : tag.TextIs(r, raw)))
                     return false;

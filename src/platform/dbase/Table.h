@@ -29,6 +29,10 @@
 //   to the field's width, as typing into the field would. A 16-bit integer field is N(6,0) with
 //   SetFieldRange(field, -32768, 32767). Writable N and F fields: up to 20 characters with up to
 //   15 decimals (e.g. N(20,4) for a price: 15 digits before the point).
+// - A stored N or F value that is not a number ("1.2.3e", "nan", "1e999", "12abc") is an
+//   engine error (kBadNumber) naming the file, the field and the record number (from 1) on
+//   every read of it: as a number, as a text, in a scan, as an index key (then at Open). A
+//   blank value is an empty one.
 // All errors are EngineError. Texts are windows-1251 (a DOS Russian table is converted).
 #pragma once
 

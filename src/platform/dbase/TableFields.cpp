@@ -15,6 +15,8 @@
 namespace kalv::dbase {
 
 namespace {
+constexpr std::string_view kFieldWord = "поле "_w;
+
 bool SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
@@ -125,7 +127,7 @@ std::string_view TableImpl::TextView(const char* record, int index, bool use_pen
             return scratch;
         case 'N':
         case 'F':
-            return NumberText(raw, settings_.decimal_separator, scratch);
+            return StoredNumberText(record, index, scratch);
         case 'D':
             return DateView(raw, scratch);
         case 'L': {
@@ -160,13 +162,49 @@ std::string_view TableImpl::TextView(const char* record, int index, bool use_pen
     }
 }
 
+std::uint32_t TableImpl::RecnoOf(const char* record) const {
+    if (!buffer_.empty() && record == buffer_.data())
+        return state_ == TableState::kInsert ? dbf_->RecordCount() : edit_recno_;
+    return static_cast<std::uint32_t>(static_cast<std::size_t>(record - dbf_->Record(0)) /
+                                      dbf_->RecordLength());
+}
+
+void TableImpl::NotANumber(const char* record, std::uint32_t recno, int index) const {
+    const DbfField& f = dbf_->Fields()[static_cast<std::size_t>(index)];
+    std::string stored = StoredText(
+        TrimBlanks(std::string_view(record + f.offset, static_cast<std::size_t>(f.length))));
+    for (char& c : stored)
+        if (static_cast<unsigned char>(c) < 0x20)
+            c = '?';
+    throw EngineError(ErrorCode::kBadNumber, dbf_->Path(),
+                      std::string(kFieldWord) + f.name + std::string(", запись "_w) +
+                          std::to_string(static_cast<std::uint64_t>(recno) + 1) + ": \"" + stored +
+                          "\"");
+}
+
+std::string_view TableImpl::StoredNumberText(const char* record, int index,
+                                             std::string& scratch) const {
+    const DbfField& f = dbf_->Fields()[static_cast<std::size_t>(index)];
+    const std::string_view text =
+        NumberText(std::string_view(record + f.offset, static_cast<std::size_t>(f.length)),
+                   settings_.decimal_separator, scratch);
+    if (IsNotANumber(text))
+        NotANumber(record, RecnoOf(record), index);
+    return text;
+}
+
 double TableImpl::FloatOf(const char* record, int index) const {
     if (record == nullptr)
         return 0;
     const DbfField& f = dbf_->Fields()[static_cast<std::size_t>(index)];
     const std::string_view raw(record + f.offset, static_cast<std::size_t>(f.length));
-    if (f.type == 'N' || f.type == 'F')
-        return ParseStoredNumber(raw).value_or(0.0);
+    if (f.type == 'N' || f.type == 'F') {
+        bool bad = false;
+        const auto value = ParseStoredNumber(raw, &bad);
+        if (bad)
+            NotANumber(record, RecnoOf(record), index);
+        return value.value_or(0.0);
+    }
     if (f.type == 'C') {
         const std::string text = StoredText(raw);
         if (TrimBlanks(text).empty())
@@ -261,9 +299,14 @@ std::string_view Table::ReadText(int field, std::string& scratch) const {
         switch (slot.read) {
             case FastRead::kText:
                 return MappedText(raw, slot.length);
-            case FastRead::kNumber:
-                return MappedNumberText(raw, slot.length, t.settings_.decimal_separator,
-                                        t.number_texts_[static_cast<std::size_t>(field)].text);
+            case FastRead::kNumber: {
+                const std::string_view text =
+                    MappedNumberText(raw, slot.length, t.settings_.decimal_separator,
+                                     t.number_texts_[static_cast<std::size_t>(field)].text);
+                if (IsNotANumber(text)) [[unlikely]]
+                    t.NotANumber(t.cached_record_, t.cached_recno_, field);
+                return text;
+            }
             case FastRead::kDate:
                 return t.MappedDate(field, raw, scratch);
             case FastRead::kGeneral:
@@ -288,7 +331,7 @@ std::string_view Table::ReadText(int field, std::string& scratch) const {
         if (f.type == 'C' && !cp866_)
             return TrimBlanksRight(raw);
         if (f.type == 'N' || f.type == 'F')
-            return NumberText(raw, settings_.decimal_separator, scratch);
+            return StoredNumberText(record, field, scratch);
         if (f.type == 'D')
             return DateView(raw, scratch);
     }

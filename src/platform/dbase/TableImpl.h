@@ -147,6 +147,14 @@ class TableImpl {
     }
     std::string_view FormatMappedDate(int field, const char* raw, std::string& scratch) const;
     double FloatOf(const char* record, int field) const;
+    // The record number (from 0) of a stored record's bytes or of the buffer being changed.
+    std::uint32_t RecnoOf(const char* record) const;
+    // A stored number that is not a number (in record, whose number from 0 is recno): the
+    // engine error naming the file, the field, the record (from 1) and the stored text.
+    [[noreturn]] void NotANumber(const char* record, std::uint32_t recno, int field) const;
+    // The text of an N or F field of a record (NumberText; NotANumber for a value that is not a
+    // number).
+    std::string_view StoredNumberText(const char* record, int field, std::string& scratch) const;
     std::string StoredText(std::string_view raw) const;      // table code page -> 1251
     std::string TableText(std::string_view text) const;      // 1251 -> table code page
     char* WritableField(std::string_view name, int& index);  // checks state and switches

@@ -17,11 +17,15 @@ std::string_view Table::ScanRecord::ReadText(int field, std::string& scratch) co
     switch (slot.read) {
         case FastRead::kText:
             return MappedText(raw, slot.length);
-        case FastRead::kNumber:
+        case FastRead::kNumber: {
             if (scratch.size() < kNumberTextSize)
                 scratch.resize(kNumberTextSize);
-            return MappedNumberText(raw, slot.length, table_.settings_.decimal_separator,
-                                    scratch.data());
+            const std::string_view text = MappedNumberText(
+                raw, slot.length, table_.settings_.decimal_separator, scratch.data());
+            if (IsNotANumber(text)) [[unlikely]]
+                table_.NotANumber(record_, table_.RecnoOf(record_), field);
+            return text;
+        }
         case FastRead::kDate:
         case FastRead::kGeneral:
             break;

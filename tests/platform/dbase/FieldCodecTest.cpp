@@ -29,10 +29,20 @@ std::string_view PlainTrim(std::string_view s) {
     return s;
 }
 
-// The rules of NumberText written out with the library's searches.
+std::optional<double> PlainStoredNumber(std::string_view raw);
+
+// Whether a stored value is not a number: not blank, not starred, and not a number by the plain
+// rules.
+bool PlainNotANumber(std::string_view raw) {
+    const std::string_view v = PlainTrim(raw);
+    return !v.empty() && v.front() != '*' && !PlainStoredNumber(raw);
+}
+
+// The rules of NumberText written out with the library's searches (empty for a value that is
+// not a number).
 std::string PlainNumberText(std::string_view raw, char separator) {
     std::string_view v = PlainTrim(raw);
-    if (v.empty() || v.front() == '*')
+    if (v.empty() || v.front() == '*' || PlainNotANumber(raw))
         return {};
     const auto point = v.find('.');
     if (point == std::string_view::npos)
@@ -67,6 +77,9 @@ std::optional<double> PlainStoredNumber(std::string_view raw) {
     std::string s(v);
     if (s.front() == '+')
         s.erase(0, 1);
+    if (!s.empty() && s.front() == '-' && v.front() == '+')
+        return std::nullopt;  // "+-3"
+
     if (!s.empty() && s.front() == '.')
         s.insert(0, "0");
     if (s.size() > 1 && s[0] == '-' && s[1] == '.')
@@ -135,10 +148,15 @@ TEST(FieldCodec, TrimsAndNumberTextsAgreeWithThePlainRulesOnRandomValues) {
         char number_text[kNumberTextSize];
         for (const char separator : {',', '.'}) {
             const std::string expected = PlainNumberText(raw, separator);
+            const bool not_a_number = PlainNotANumber(raw);
             ASSERT_EQ(NumberText(raw, separator, scratch), expected);
+            ASSERT_EQ(IsNotANumber(NumberText(raw, separator, scratch)), not_a_number);
             ASSERT_EQ(NumberText(raw, separator), expected);
             if (!raw.empty() && raw.size() <= 32) {
-                ASSERT_EQ(MappedNumberText(field, raw.size(), separator, number_text), expected);
+                const std::string_view mapped =
+                    MappedNumberText(field, raw.size(), separator, number_text);
+                ASSERT_EQ(mapped, expected);
+                ASSERT_EQ(IsNotANumber(mapped), not_a_number);
             }
         }
     }
