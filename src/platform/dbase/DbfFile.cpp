@@ -153,6 +153,10 @@ void DbfFile::ParseHeader(std::string_view bytes, std::uint64_t file_size, const
         if (f.name.empty())
             Bad(ErrorCode::kBadField, path, which + std::string(": пустое имя"_w));
         for (char& c : f.name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (const DbfField& earlier : fields)
+            if (earlier.name == f.name)
+                Bad(ErrorCode::kBadField, path,
+                    which + " " + f.name + std::string(": такое имя уже есть"_w));
         bool ok = false;
         switch (f.type) {
             case 'C':

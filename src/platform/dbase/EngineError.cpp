@@ -65,6 +65,8 @@ std::string ErrorText(ErrorCode code) {
             return std::string("Недопустимое значение поля"_w);
         case ErrorCode::kBadDefinition:
             return std::string("Неверное описание таблицы"_w);
+        case ErrorCode::kFieldType:
+            return std::string("Поле таблицы другого типа"_w);
     }
     return std::string("Неизвестная ошибка ядра таблиц"_w);
 }

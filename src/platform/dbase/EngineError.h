@@ -45,6 +45,7 @@ enum class ErrorCode : std::uint16_t {
     kBadDate = 414,          // text that is not a date in the short date format
     kBadValue = 415,         // a value the field type cannot hold (0x1A in a dBASE III memo, NaN)
     kBadDefinition = 416,    // an impossible table definition
+    kFieldType = 417,        // a field the program needs has another type in the table
 };
 
 // The Russian (windows-1251) text of a result code; an unknown code has a text too.

@@ -132,7 +132,7 @@ MemoFile::~MemoFile() {
         ::close(fd_);
 }
 
-std::string MemoFile::Read(std::uint32_t block) const {
+std::string MemoFile::Read(std::uint32_t block, std::uint64_t* end) const {
     const std::uint64_t start = static_cast<std::uint64_t>(block) * block_size_;
     if (block == 0 || start >= size_)
         throw EngineError(ErrorCode::kBadMemoBlock, path_,
@@ -152,24 +152,31 @@ std::string MemoFile::Read(std::uint32_t block) const {
         const std::uint32_t skip = data_offset >= 8 && data_offset <= length ? data_offset : 8;
         out.resize(length - skip);
         ReadAll(fd_, start + skip, out.data(), out.size(), path_);
+        if (end != nullptr)
+            *end = start + length;
         return out;
     }
-    // dBASE III: up to the first 0x1A or the end of the file.
+    // dBASE III: up to the first 0x1A; a memo that runs to the end of the file has lost it.
     char buffer[4096];
     std::uint64_t at = start;
     while (at < size_) {
         const std::size_t n =
             static_cast<std::size_t>(std::min<std::uint64_t>(sizeof buffer, size_ - at));
         ReadAll(fd_, at, buffer, n, path_);
-        const void* end = std::memchr(buffer, 0x1A, n);
-        if (end != nullptr) {
-            out.append(buffer, static_cast<const char*>(end) - buffer);
+        const void* mark = std::memchr(buffer, 0x1A, n);
+        if (mark != nullptr) {
+            const auto size = static_cast<std::size_t>(static_cast<const char*>(mark) - buffer);
+            out.append(buffer, size);
+            if (end != nullptr)
+                *end = at + size + 1;
             return out;
         }
         out.append(buffer, n);
         at += n;
     }
-    return out;
+    throw EngineError(ErrorCode::kBadMemoBlock, path_,
+                      std::string("блок "_w) + std::to_string(block) +
+                          std::string(": нет конца примечания (0x1A)"_w));
 }
 
 std::uint32_t MemoFile::Append(std::string_view bytes) {

@@ -33,8 +33,11 @@ class MemoFile {
     std::uint32_t BlockSize() const { return block_size_; }
     const std::string& Path() const { return path_; }
 
-    // The memo at block (>= 1); kBadMemoBlock when it lies outside the file or is malformed.
-    std::string Read(std::uint32_t block) const;
+    // The memo at block (>= 1); kBadMemoBlock when it lies outside the file or is malformed (a
+    // dBASE III memo without its end mark before the end of the file, a dBASE IV block without
+    // its marks or with a length past the file). end, when given, receives the offset just past
+    // the memo's bytes in the file (its end mark or its declared length).
+    std::string Read(std::uint32_t block, std::uint64_t* end = nullptr) const;
     // Writes the memo at the end and returns its block; kBadValue for 0x1A in a dBASE III memo.
     std::uint32_t Append(std::string_view bytes);
     // Forces the file to disk (pack).

@@ -303,6 +303,18 @@ void TableImpl::Open() {
         date_texts_.assign(read_slots_.size(), DateText{});
         number_texts_.resize(read_slots_.size());
         LinkSwitches();
+        for (const auto& [name, switches] : switches_) {
+            if (switches.types.empty())
+                continue;
+            const auto it = field_index_.find(name);
+            if (it == field_index_.end())
+                throw EngineError(ErrorCode::kFieldNotFound, path, name);
+            const char type = infos_[static_cast<std::size_t>(it->second)].type;
+            if (switches.types.find(type) == std::string::npos)
+                throw EngineError(ErrorCode::kFieldType, path,
+                                  name + " (" + type + std::string("), нужен тип "_w) +
+                                      switches.types.substr(0, 1));
+        }
         key_field_ = -1;
         if (!index_name_.empty()) {
             std::string field = UpperName(index_name_);
@@ -470,6 +482,10 @@ bool Table::FieldReadOnly(std::string_view field) const {
 }
 void Table::SetFieldRequired(std::string_view field, bool required) {
     impl_->switches_[UpperName(field)].required = required;
+    impl_->LinkSwitches();
+}
+void Table::SetFieldTypes(std::string_view field, std::string_view types) {
+    impl_->switches_[UpperName(field)].types = std::string(types);
     impl_->LinkSwitches();
 }
 void Table::SetFieldRange(std::string_view field, std::int64_t min, std::int64_t max) {

@@ -90,6 +90,10 @@ class Table {
     void SetFieldRequired(std::string_view field, bool required);  // Post refuses it empty
     // Integer range of a numeric field, e.g. -32768..32767 for a 16-bit field held as N(6,0).
     void SetFieldRange(std::string_view field, std::int64_t min, std::int64_t max);
+    // The types the field must have ("NF" for a number, "D", "M", ...), checked by Open: a table
+    // without the field is kFieldNotFound, one where it has another type kFieldType; both name
+    // the file and the field, and the table stays closed.
+    void SetFieldTypes(std::string_view field, std::string_view types);
 
     // --- Opening ---
     void Open();   // kFileNotFound, kTableLocked, kBadHeader, kTagNotFound, ...

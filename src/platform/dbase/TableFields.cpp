@@ -139,26 +139,58 @@ std::string_view TableImpl::TextView(const char* record, int index, bool use_pen
             return {};
         }
         case 'M': {
-            const std::string_view digits = TrimBlanks(raw);
-            if (digits.empty())
-                return {};
-            std::uint64_t block = 0;
-            for (char c : digits) {
-                if (c < '0' || c > '9' || block > 0xFFFFFFFFu)
-                    throw EngineError(ErrorCode::kBadMemoBlock, dbf_->Path(),
-                                      f.name + " = " + std::string(digits));
-                block = block * 10 + static_cast<std::uint64_t>(c - '0');
-            }
+            const std::uint32_t recno = RecnoOf(record);
+            const std::uint32_t block = MemoBlockOf(record, recno, index);
             if (block == 0)
                 return {};
-            if (block > 0xFFFFFFFFu)
-                throw EngineError(ErrorCode::kBadMemoBlock, dbf_->Path(), f.name);
-            scratch = StoredText(memo_->Read(static_cast<std::uint32_t>(block)));
+            scratch = StoredText(ReadMemo(block, recno, index));
             return scratch;
         }
         default:
             scratch = StoredText(TrimBlanksRight(raw));
             return scratch;
+    }
+}
+
+std::string FieldOfRecord(const DbfField& f, std::uint32_t recno) {
+    return std::string(kFieldWord) + f.name + std::string(", запись "_w) +
+           std::to_string(static_cast<std::uint64_t>(recno) + 1);
+}
+
+std::optional<std::uint32_t> ParseMemoBlock(std::string_view raw) {
+    const std::string_view digits = TrimBlanks(raw);
+    std::uint64_t block = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        block = block * 10 + static_cast<std::uint64_t>(c - '0');
+        if (block > 0xFFFFFFFFu)
+            return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(block);
+}
+
+std::uint32_t TableImpl::MemoBlockOf(const char* record, std::uint32_t recno, int index) const {
+    const DbfField& f = dbf_->Fields()[static_cast<std::size_t>(index)];
+    const std::string_view raw(record + f.offset, static_cast<std::size_t>(f.length));
+    if (const auto block = ParseMemoBlock(raw))
+        return *block;
+    std::string shown = StoredText(TrimBlanks(raw));
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20)
+            c = '?';
+    throw EngineError(ErrorCode::kBadMemoBlock, dbf_->Path(),
+                      FieldOfRecord(f, recno) + ": \"" + shown + "\"");
+}
+
+std::string TableImpl::ReadMemo(std::uint32_t block, std::uint32_t recno, int index,
+                                std::uint64_t* end) const {
+    try {
+        return memo_->Read(block, end);
+    } catch (const EngineError& e) {
+        const DbfField& f = dbf_->Fields()[static_cast<std::size_t>(index)];
+        throw EngineError(e.Code(), memo_->Path(),
+                          FieldOfRecord(f, recno) + (e.Detail().empty() ? "" : ", ") + e.Detail());
     }
 }
 
@@ -177,9 +209,7 @@ void TableImpl::NotANumber(const char* record, std::uint32_t recno, int index) c
         if (static_cast<unsigned char>(c) < 0x20)
             c = '?';
     throw EngineError(ErrorCode::kBadNumber, dbf_->Path(),
-                      std::string(kFieldWord) + f.name + std::string(", запись "_w) +
-                          std::to_string(static_cast<std::uint64_t>(recno) + 1) + ": \"" + stored +
-                          "\"");
+                      FieldOfRecord(f, recno) + ": \"" + stored + "\"");
 }
 
 std::string_view TableImpl::StoredNumberText(const char* record, int index,

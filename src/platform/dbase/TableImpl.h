@@ -56,6 +56,7 @@ struct FieldSwitches {
     bool has_range = false;
     std::int64_t min = 0;
     std::int64_t max = 0;
+    std::string types;  // the types the field must have; empty: any, or no such field needed
 };
 
 class TableImpl {
@@ -155,6 +156,13 @@ class TableImpl {
     // The text of an N or F field of a record (NumberText; NotANumber for a value that is not a
     // number).
     std::string_view StoredNumberText(const char* record, int field, std::string& scratch) const;
+    // The memo block a memo field of record (number recno from 0) points at, 0 for none;
+    // kBadMemoBlock naming the file, the field and the record for anything but digits.
+    std::uint32_t MemoBlockOf(const char* record, std::uint32_t recno, int field) const;
+    // The memo at block as stored (the table's code page); an error of the memo file names the
+    // field and the record too. end as MemoFile::Read.
+    std::string ReadMemo(std::uint32_t block, std::uint32_t recno, int field,
+                         std::uint64_t* end = nullptr) const;
     std::string StoredText(std::string_view raw) const;      // table code page -> 1251
     std::string TableText(std::string_view text) const;      // 1251 -> table code page
     char* WritableField(std::string_view name, int& index);  // checks state and switches
@@ -224,5 +232,10 @@ class TableImpl {
 };
 
 std::string UpperName(std::string_view name);
+// "поле INFO, запись 3" (the record numbered from 1): how errors name a field of a record.
+std::string FieldOfRecord(const DbfField& f, std::uint32_t recno);
+// The block number stored in a memo field: blanks around digits (none or zeros: 0); nothing
+// for anything else or a number past 32 bits.
+std::optional<std::uint32_t> ParseMemoBlock(std::string_view raw);
 
 }  // namespace kalv::dbase

@@ -8,11 +8,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
 #include "platform/dbase/FieldCodec.h"
 #include "platform/dbase/TableImpl.h"
+#include "util/CodePage.h"
 
 namespace kalv::dbase {
 namespace {
@@ -110,8 +112,20 @@ std::uint16_t TableImpl::Pack() {
             new_memo = MemoFile::Open(memo_path + kNewSuffix, false, dbf_->Version());
         }
         const std::uint32_t count = dbf_->RecordCount();
+        const std::vector<DbfField>& fields = dbf_->Fields();
         std::uint32_t live = 0;
-        for (std::uint32_t r = 0; r < count; ++r) live += dbf_->Record(r)[0] != '*' ? 1 : 0;
+        // Every memo block a record points at, in order: a memo whose bytes run into the next
+        // of them has lost its end (or its length lies), and packing it would glue the two.
+        std::vector<std::uint32_t> starts;
+        for (std::uint32_t r = 0; r < count; ++r) {
+            const char* raw = dbf_->Record(r);
+            live += raw[0] != '*' ? 1 : 0;
+            for (const DbfField& f : fields)
+                if (f.type == 'M')
+                    if (const auto block = ParseMemoBlock({raw + f.offset, 10}); block && *block)
+                        starts.push_back(*block);
+        }
+        std::sort(starts.begin(), starts.end());
 
         NewFile out(path + kNewSuffix);
         std::vector<std::uint8_t> header = dbf_->HeaderBytes();
@@ -124,18 +138,24 @@ std::uint16_t TableImpl::Pack() {
             if (raw[0] == '*')
                 continue;
             record.assign(raw, dbf_->RecordLength());
-            for (const DbfField& f : dbf_->Fields()) {
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                const DbfField& f = fields[i];
                 if (f.type != 'M')
                     continue;
-                const std::string_view digits = TrimBlanks(std::string_view(raw + f.offset, 10));
+                const int index = static_cast<int>(i);
+                const std::uint32_t block = MemoBlockOf(raw, r, index);
                 std::string number(10, ' ');
-                if (!digits.empty() && digits.find_first_not_of('0') != std::string_view::npos) {
-                    char* end = nullptr;
-                    const std::string d(digits);
-                    const unsigned long long block = std::strtoull(d.c_str(), &end, 10);
-                    if (*end != 0 || block > 0xFFFFFFFFu)
-                        throw EngineError(ErrorCode::kBadMemoBlock, path, f.name + " = " + d);
-                    const std::string text = memo_->Read(static_cast<std::uint32_t>(block));
+                if (block != 0) {
+                    std::uint64_t end = 0;
+                    const std::string text = ReadMemo(block, r, index, &end);
+                    const auto next = std::upper_bound(starts.begin(), starts.end(), block);
+                    if (next != starts.end() &&
+                        static_cast<std::uint64_t>(*next) * memo_->BlockSize() < end)
+                        throw EngineError(ErrorCode::kBadMemoBlock, memo_path,
+                                          FieldOfRecord(f, r) + std::string(", блок "_w) +
+                                              std::to_string(block) +
+                                              std::string(": примечание заходит в блок "_w) +
+                                              std::to_string(*next));
                     if (!text.empty()) {
                         number = std::to_string(new_memo->Append(text));
                         number.insert(0, 10 - number.size(), ' ');
