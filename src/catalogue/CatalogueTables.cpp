@@ -89,6 +89,9 @@ void ConfigureCatalogueTable(dbase::Table& table, const CatalogueTableSpec& tabl
     table.SetIndexName(std::string(table_spec.index_tag));
     table.SetReadOnly(true);
     for (const CatalogueField& f : table_spec.fields) {
+        // Opened by field names: each must be there with its kind of value.
+        table.SetFieldTypes(f.name,
+                            f.type == 'N' ? std::string_view("NF") : std::string_view(&f.type, 1));
         if (f.read_only)
             table.SetFieldReadOnly(f.name, true);
         if (f.required)

@@ -47,7 +47,9 @@ const CatalogueTableSpec& ItemsTableSpec();      // Table3
 std::vector<const CatalogueTableSpec*> CatalogueTableSpecs();
 
 // Sets what to open (directory, file, tag), read-only on, and the field switches, required
-// flags and ranges of the table_spec on a closed table.
+// flags and ranges of the table_spec on a closed table, and the type each field must have: a
+// table without one of the fields, or with another type in it, does not open (an engine error
+// naming the file and the field).
 void ConfigureCatalogueTable(dbase::Table& table, const CatalogueTableSpec& table_spec,
                              const std::string& database_directory);
 

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
+#include "platform/dbase/EngineError.h"
 #include "support/TempDir.h"
 #include "util/CodePage.h"
 
@@ -53,6 +55,82 @@ TEST(CatalogueTables, ValuesAtTheLimitsFitTheirFields) {
     items.SetFloat("CENA", 0.0001);  // four decimals kept
     items.Post();
     EXPECT_DOUBLE_EQ(items.GetFloat("CENA"), 0.0001);
+}
+
+// The catalogue opens its tables by field names: a table made elsewhere that lacks one of them,
+// or holds it with another type (a text where a number, a date or a memo is expected, a number
+// where a text is), does not open; the error names the file and the field, and the next open of
+// a table that has them all works. An F field serves for a number, and extra fields do no harm.
+TEST(CatalogueTables, ATableWithoutAFieldOrWithItOfAnotherTypeDoesNotOpen) {
+    struct Case {
+        const char* what;
+        std::string_view field;
+        char type;     // 0: the field is left out
+        int length;
+        dbase::ErrorCode error;
+    };
+    const Case cases[] = {
+        {"price as text", "CENA", 'C', 20, dbase::ErrorCode::kFieldType},
+        {"date as text", "DATEIN", 'C', 8, dbase::ErrorCode::kFieldType},
+        {"memo as text", "INFO", 'C', 10, dbase::ErrorCode::kFieldType},
+        {"code as text", "CODE", 'C', 11, dbase::ErrorCode::kFieldType},
+        {"name as number", "NAME", 'N', 10, dbase::ErrorCode::kFieldType},
+        {"price missing", "CENA", 0, 0, dbase::ErrorCode::kFieldNotFound},
+        {"memo missing", "INFO", 0, 0, dbase::ErrorCode::kFieldNotFound},
+        {"price as float", "CENA", 'F', 20, dbase::ErrorCode::kOk},
+        {"an extra field", "EXTRA", 'C', 5, dbase::ErrorCode::kOk},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        dbase::TableDefinition definition = ItemsTableSpec().Definition();
+        auto& fields = definition.fields;
+        const auto it = std::find_if(fields.begin(), fields.end(),
+                                     [&](const auto& f) { return f.name == c.field; });
+        if (it == fields.end()) {
+            fields.push_back({std::string(c.field), c.type, c.length, 0});
+        } else if (c.type == 0) {
+            fields.erase(it);
+        } else {
+            *it = {std::string(c.field), c.type, c.length, c.type == 'F' ? 4 : 0};
+        }
+        dbase::CreateTable(dir.dir() + "LDEV.DBF", definition);
+        dbase::Table items;
+        ConfigureCatalogueTable(items, ItemsTableSpec(), dir.dir());
+        try {
+            items.Open();
+            EXPECT_EQ(c.error, dbase::ErrorCode::kOk);
+        } catch (const dbase::EngineError& e) {
+            EXPECT_EQ(e.Code(), c.error) << e.what();
+            const std::string text = Cp1251ToUtf8(e.what());
+            EXPECT_NE(text.find(std::string(c.field)), std::string::npos) << text;
+            EXPECT_NE(text.find("(файл " + dir.dir() + "LDEV.DBF)"), std::string::npos) << text;
+            EXPECT_FALSE(items.IsOpen());
+        }
+        items.Close();
+        std::filesystem::remove(dir / "LDEV.DBF");
+        std::filesystem::remove(dir / "LDEV.DBT");
+        dbase::CreateTable(dir.dir() + "LDEV.DBF", ItemsTableSpec().Definition());
+        items.Open();
+        EXPECT_TRUE(items.IsOpen());
+    }
+}
+
+TEST(CatalogueTables, TheTypeErrorSaysWhatTheFieldIsAndWhatItMustBe) {
+    TempDir dir;
+    dbase::TableDefinition definition = GroupsTableSpec().Definition();
+    definition.fields[0] = {"CODE", 'C', 11, 0};
+    definition.tags.clear();
+    dbase::CreateTable(dir.dir() + "LTOP.DBF", definition);
+    dbase::Table groups;
+    ConfigureCatalogueTable(groups, GroupsTableSpec(), dir.dir());
+    try {
+        groups.Open();
+        ADD_FAILURE() << "no error";
+    } catch (const dbase::EngineError& e) {
+        EXPECT_EQ(Cp1251ToUtf8(e.what()), "Поле таблицы другого типа: CODE (C), нужен тип N (файл " +
+                                              dir.dir() + "LTOP.DBF)");
+    }
 }
 
 TEST(CatalogueTables, SubgroupCodeIsASixteenBitInteger) {
