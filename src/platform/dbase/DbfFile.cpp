@@ -197,7 +197,11 @@ void DbfFile::ParseHeader(std::string_view bytes, std::uint64_t file_size, const
                 std::string(" не совпадает с полями"_w));
     const std::uint64_t complete = (file_size - header_length) / record_length;
     const std::uint32_t in_header = GetU32(h + 4);
-    record_count = static_cast<std::uint32_t>(std::min<std::uint64_t>(in_header, complete));
+    if (in_header > complete)
+        throw EngineError(ErrorCode::kTableCut, path,
+                          std::string("записей в заголовке "_w) + Num(in_header) +
+                              std::string(", в файле "_w) + Num(complete));
+    record_count = in_header;
 }
 
 std::unique_ptr<DbfFile> DbfFile::Open(const std::string& path, bool read_only, bool exclusive) {
@@ -247,17 +251,17 @@ std::unique_ptr<DbfFile> DbfFile::Open(const std::string& path, bool read_only, 
     f->header_.assign(head.begin(), head.begin() + static_cast<std::ptrdiff_t>(f->header_length_));
     f->file_size_ = size;
     // A writable open stores into its mapping; where the system refuses that, it writes.
+    // The whole file is mapped: records past the header's count are read there.
     f->writable_map_ = !read_only;
     try {
-        f->EnsureMapped(f->header_length_ +
-                        static_cast<std::size_t>(f->record_count_) * f->record_length_);
+        f->EnsureMapped(static_cast<std::size_t>(size));
     } catch (const EngineError&) {
         if (read_only)
             throw;
         f->writable_map_ = false;
-        f->EnsureMapped(f->header_length_ +
-                        static_cast<std::size_t>(f->record_count_) * f->record_length_);
+        f->EnsureMapped(static_cast<std::size_t>(size));
     }
+    f->record_count_ = f->RecordsFrom(f->record_count_);
     f->grow_ahead_ = f->writable_map_ && f->open_locked_;
     return f;
 }
@@ -369,6 +373,24 @@ void DbfFile::CutGrownTail() noexcept {
         file_size_ = keep;
 }
 
+std::uint32_t DbfFile::RecordsFrom(std::uint32_t counted) const {
+    std::uint64_t n = counted;
+    while (n < 0xFFFFFFFFu && header_length_ + (n + 1) * record_length_ <= file_size_ &&
+           header_length_ + (n + 1) * record_length_ <= map_capacity_) {
+        const char flag = map_[header_length_ + n * record_length_];
+        if (flag != ' ' && flag != '*')
+            break;
+        ++n;
+    }
+    return static_cast<std::uint32_t>(n);
+}
+
+void DbfFile::Cut(std::uint64_t counted, std::uint64_t held) const {
+    throw EngineError(ErrorCode::kTableCut, path_,
+                      std::string("записей в заголовке "_w) + Num(counted) +
+                          std::string(", в файле "_w) + Num(held));
+}
+
 std::optional<DbfFile::Identity> DbfFile::CurrentIdentity() const {
     struct stat st {};
     if (::fstat(fd_, &st) != 0)
@@ -416,6 +438,20 @@ void DbfFile::BeforeFirstChange() {
         // No other program may trust a production index that this engine does not keep.
         WriteAt(28, std::string_view("\0", 1));
         header_[28] = 0;
+    }
+    // Records past the header's count (a writer stopped before it counted them) are counted
+    // now, so that every reader sees them. Another process only ever raises the count: it is
+    // raised here only while it is below ours.
+    if (writable_map_) {
+        auto* count = reinterpret_cast<std::uint32_t*>(map_ + 4);
+        std::uint32_t on_disk = __atomic_load_n(count, __ATOMIC_SEQ_CST);
+        while (on_disk < record_count_ &&
+               !__atomic_compare_exchange_n(count, &on_disk, record_count_, false, __ATOMIC_SEQ_CST,
+                                            __ATOMIC_SEQ_CST)) {
+        }
+        std::memcpy(header_.data() + 4, map_ + 4, 4);
+    } else if (GetU32(header_.data() + 4) < record_count_) {
+        StoreCount(record_count_);
     }
     changed_ = true;
 }
@@ -555,15 +591,19 @@ std::uint32_t DbfFile::AppendRecord(std::string_view bytes) {
         struct stat st {};
         if (::fstat(fd_, &st) != 0)
             throw EngineError(ErrorCode::kReadFailed, path_, OsErrorText(errno));
+        const auto size = static_cast<std::uint64_t>(st.st_size);
         const std::uint64_t complete =
-            (static_cast<std::uint64_t>(st.st_size) - header_length_) / record_length_;
-        record_count_ = static_cast<std::uint32_t>(std::max<std::uint64_t>(
-            record_count_, std::min<std::uint64_t>(GetU32(on_disk), complete)));
-        // A header that counted records the file did not hold is put right before anything is
-        // grown ahead: records past the count are never taken for real ones.
-        if (GetU32(on_disk) > record_count_)
-            StoreCount(record_count_);
+            (size - std::min<std::uint64_t>(size, header_length_)) / record_length_;
+        // A header that counts records the file does not hold: records were lost (the file was
+        // cut under this handle); nothing is grown ahead or written over them.
+        if (GetU32(on_disk) > complete)
+            Cut(GetU32(on_disk), complete);
+        file_size_ = std::max(file_size_, size);
+        EnsureMapped(static_cast<std::size_t>(file_size_));
+        record_count_ = GetU32(on_disk);
     }
+    // Never over a record that no count took in (a writer stopped before it counted it).
+    record_count_ = RecordsFrom(record_count_);
     const std::uint64_t at =
         header_length_ + static_cast<std::uint64_t>(record_count_) * record_length_;
     const std::uint64_t end = at + record_length_ + 1;

@@ -2,8 +2,13 @@
 // mapping of its records, a shared or exclusive lock (flock, so that other processes and other
 // handles of this process respect it), and the few writes the engine makes.
 //
-// Invariants: RecordCount() counts only complete records and never more than the header says
-// (records past the header count are an append that had not finished). The mapping always
+// Records: the table holds every whole record from the header on up to its end mark (0x1A),
+// whatever the header's count says: a count below them (a writer stopped before it counted the
+// records it wrote) is put right at the first change; a slot whose first byte is not a delete
+// flag (the end mark, zeros grown ahead, anything else) ends the records. A file that holds
+// fewer whole records than its header counts has lost records (it was cut): it is refused with
+// kTableCut naming both counts, at open and at an append, rather than shown, changed or
+// packed as if the records had never been there. The mapping always
 // shows the file (it is the page cache). A writable open appends through its mapping: the
 // file is grown ahead in chunks (blocks allocated, so that a full disk is an error of the
 // append, not a fault of a store) and an append stores the record's fields and the end mark
@@ -62,9 +67,10 @@ struct DbfField {
 class DbfFile {
   public:
     // Throws EngineError naming the file: kFileNotFound, kCannotOpenFile, kTableLocked,
-    // kBadHeader, kBadField.
+    // kBadHeader, kBadField, kTableCut.
     static std::unique_ptr<DbfFile> Open(const std::string& path, bool read_only, bool exclusive);
-    // Checks a header without opening anything (the same rules as Open).
+    // Checks a header without opening anything (the same rules as Open); record_count is the
+    // header's count (the records past it are found in the mapping).
     static void ParseHeader(std::string_view bytes, std::uint64_t file_size,
                             const std::string& path, std::vector<DbfField>& fields,
                             std::uint32_t& record_count);
@@ -147,6 +153,12 @@ class DbfFile {
     // allocated ahead on this file system; kWriteFailed when the disk is full).
     bool Reserve(std::uint64_t end);
     void StoreCount(std::uint32_t count);
+
+    // The records from counted on: counted, and every whole record after it in the mapping up
+    // to the first slot that is not a record (file_size_ bytes are there).
+    std::uint32_t RecordsFrom(std::uint32_t counted) const;
+    // kTableCut for a file that holds fewer whole records than counted says.
+    [[noreturn]] void Cut(std::uint64_t counted, std::uint64_t held) const;
 
     bool LockForWrite() const;  // false where no other writer can be there
     void UnlockForWrite() const;

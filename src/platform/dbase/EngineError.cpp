@@ -29,6 +29,8 @@ std::string ErrorText(ErrorCode code) {
             return std::string("Повреждён заголовок файла примечаний"_w);
         case ErrorCode::kBadMemoBlock:
             return std::string("Ссылка на примечание за пределами файла примечаний"_w);
+        case ErrorCode::kTableCut:
+            return std::string("Файл таблицы обрезан"_w);
         case ErrorCode::kTableLocked:
             return std::string("Таблица занята другим пользователем"_w);
         case ErrorCode::kNeedExclusive:

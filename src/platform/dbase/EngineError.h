@@ -25,6 +25,7 @@ enum class ErrorCode : std::uint16_t {
     kMemoMissing = 203,   // the table has memo fields but its memo file is missing
     kBadMemoFile = 204,   // the memo file's header is damaged
     kBadMemoBlock = 205,  // a memo block number or length points past the memo file
+    kTableCut = 206,      // the file holds fewer whole records than its header counts
     // Locks.
     kTableLocked = 301,    // another process (or handle) holds the table
     kNeedExclusive = 302,  // pack and index regeneration need an exclusive open

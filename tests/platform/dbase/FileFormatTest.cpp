@@ -90,22 +90,18 @@ TEST(FileFormat, ProductionIndexTagsOnOneFieldAreHonouredByName) {
     EXPECT_EQ(t->GetInteger("CODE"), 1);
 }
 
-TEST(FileFormat, AHeaderCountBeyondTheFileTrustsOnlyCompleteRecords) {
+// A header that counts more records than the file holds: records were lost; the table is
+// refused, and an append never goes over the partial record that is left.
+TEST(FileFormat, AHeaderCountBeyondTheFileIsRefusedAndNothingIsWritten) {
     TempDir dir;
     std::string bytes = BuildDbf(0x03, 0xC9, {{"CODE", 'N', 4, 0}}, {"   1", "   2", "   3"});
     bytes.resize(bytes.size() - 4);  // the third record is cut
     Put32(bytes, 4, 1000);
     kalv::test::WriteFile(dir / "C.DBF", bytes);
     auto t = MakeTable(dir, "C.DBF", "");
-    t->Open();
-    EXPECT_EQ(t->RowCount(), 2u);
-    AppendCodes(*t, {});
-    t->Append();
-    t->SetInteger("CODE", 9);
-    t->Post();
-    t->Close();
-    t->Open();
-    EXPECT_EQ(AllCodes(*t), (std::vector<int>{1, 2, 9}));
+    EXPECT_EQ(CodeOf([&] { t->Open(); }), ErrorCode::kTableCut);
+    EXPECT_FALSE(t->IsOpen());
+    EXPECT_EQ(kalv::test::ReadFile(dir / "C.DBF"), bytes);
 }
 
 TEST(FileFormat, DamagedFilesGiveNamedErrors) {
