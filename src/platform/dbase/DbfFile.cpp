@@ -268,8 +268,7 @@ std::unique_ptr<DbfFile> DbfFile::Open(const std::string& path, bool read_only, 
 
 DbfFile::~DbfFile() {
     CutGrownTail();
-    if (map_ != nullptr)
-        ::munmap(map_, map_capacity_);
+    Unmap();
     if (fd_ >= 0) {
         // The locks go now, even while a mapping kept for a reopen holds on to the open file.
         ::flock(fd_, LOCK_UN);
@@ -291,26 +290,59 @@ KeptMapping& KeptMapping::operator=(KeptMapping&& other) noexcept {
         base_ = std::exchange(other.base_, nullptr);
         capacity_ = other.capacity_;
         writable_ = other.writable_;
+        guard_ = std::exchange(other.guard_, 0);
     }
     return *this;
 }
 
 void KeptMapping::Release() noexcept {
+    MappingGuard::Release(std::exchange(guard_, 0));
     if (base_ != nullptr)
         ::munmap(base_, capacity_);
     base_ = nullptr;
 }
 
+void DbfFile::Unmap() noexcept {
+    MappingGuard::Release(std::exchange(guard_, 0));
+    if (map_ != nullptr)
+        ::munmap(map_, map_capacity_);
+    map_ = nullptr;
+    map_capacity_ = 0;
+}
+
+void DbfFile::CheckMapping() const {
+    if (MappingDamaged())
+        throw EngineError(ErrorCode::kTableCut, path_,
+                          std::string("файл укорочен другой программой во время работы с ним"_w));
+    faults_seen_ = MappingGuard::Faults();
+}
+
+void DbfFile::CheckLength() const {
+    CheckIntact();
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0)
+        throw EngineError(ErrorCode::kReadFailed, path_, OsErrorText(errno));
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    if (size < header_length_ + static_cast<std::uint64_t>(record_count_) * record_length_)
+        throw EngineError(
+            ErrorCode::kTableCut, path_,
+            std::string("файл укорочен другой программой во время работы с ним"_w) +
+                std::string(": записей было "_w) + Num(record_count_) +
+                std::string(", в файле "_w) +
+                Num((size - std::min<std::uint64_t>(size, header_length_)) / record_length_));
+}
+
 KeptMapping DbfFile::GiveUpMapping() noexcept {
     KeptMapping kept;
     struct stat st {};
-    if (map_ == nullptr || ::fstat(fd_, &st) != 0)
+    if (map_ == nullptr || MappingDamaged() || ::fstat(fd_, &st) != 0)
         return kept;
     kept.device_ = st.st_dev;
     kept.inode_ = st.st_ino;
     kept.base_ = std::exchange(map_, nullptr);
     kept.capacity_ = std::exchange(map_capacity_, 0);
     kept.writable_ = writable_map_;
+    kept.guard_ = std::exchange(guard_, 0);
     grow_ahead_ = false;  // nothing more goes through the mapping
     return kept;
 }
@@ -318,8 +350,8 @@ KeptMapping DbfFile::GiveUpMapping() noexcept {
 bool DbfFile::Adopt(KeptMapping&& kept) noexcept {
     KeptMapping taken = std::move(kept);  // dropped here unless it is taken
     struct stat st {};
-    if (taken.Empty() || ::fstat(fd_, &st) != 0 || st.st_dev != taken.device_ ||
-        st.st_ino != taken.inode_ ||
+    if (taken.Empty() || MappingGuard::Damaged(taken.guard_) || ::fstat(fd_, &st) != 0 ||
+        st.st_dev != taken.device_ || st.st_ino != taken.inode_ ||
         taken.capacity_ < header_length_ + static_cast<std::size_t>(record_count_) * record_length_)
         return false;
     if (writable_map_ && !taken.writable_)
@@ -329,16 +361,16 @@ bool DbfFile::Adopt(KeptMapping&& kept) noexcept {
             return false;
         taken.writable_ = false;
     }
-    if (map_ != nullptr)
-        ::munmap(map_, map_capacity_);
+    Unmap();
     map_ = std::exchange(taken.base_, nullptr);
     map_capacity_ = taken.capacity_;
+    guard_ = std::exchange(taken.guard_, 0);
     return true;
 }
 
 void DbfFile::CutGrownTail() noexcept {
-    if (!grow_ahead_ || fd_ < 0 || map_ == nullptr)
-        return;
+    if (!grow_ahead_ || fd_ < 0 || map_ == nullptr || MappingDamaged())
+        return;  // (a file shortened under this handle is left as the other program left it)
     // The last handle anywhere: its read lock becomes a write lock (until the file is closed).
     struct flock lock {};
     lock.l_type = F_WRLCK;
@@ -409,10 +441,11 @@ void DbfFile::EnsureMapped(std::size_t size) {
                      MAP_SHARED, fd_, 0);
     if (m == MAP_FAILED)
         throw EngineError(ErrorCode::kCannotOpenFile, path_, OsErrorText(errno));
-    if (map_ != nullptr)
-        ::munmap(map_, map_capacity_);
+    damaged_ = damaged_ || MappingGuard::Damaged(guard_);
+    Unmap();
     map_ = static_cast<char*>(m);
     map_capacity_ = capacity;
+    guard_ = MappingGuard::Guard(map_, map_capacity_);
 }
 
 void DbfFile::WriteAt(std::uint64_t offset, std::string_view bytes) {
@@ -514,11 +547,13 @@ void DbfFile::EndWriteRun() {
 }
 
 void DbfFile::WriteRecord(std::uint32_t recno, std::string_view bytes) {
+    CheckLength();
     BeforeFirstChange();
     WriteAt(header_length_ + static_cast<std::uint64_t>(recno) * record_length_, bytes);
 }
 
 void DbfFile::MarkDeleted(std::uint32_t recno) {
+    CheckLength();
     BeforeFirstChange();
     WriteAt(header_length_ + static_cast<std::uint64_t>(recno) * record_length_, "*");
 }
@@ -578,6 +613,7 @@ void DbfFile::StoreCount(std::uint32_t count) {
 }
 
 std::uint32_t DbfFile::AppendRecord(std::string_view bytes) {
+    CheckLength();
     BeforeFirstChange();
     if (record_count_ == 0xFFFFFFFFu)
         throw EngineError(ErrorCode::kWriteFailed, path_, "record count");
@@ -622,6 +658,8 @@ std::uint32_t DbfFile::AppendRecord(std::string_view bytes) {
         WriteAt(at, append_buffer_);
         file_size_ = std::max(file_size_, end);
     }
+    // A store past the end of a file shortened meanwhile went nowhere: nothing counts it.
+    CheckIntact();
     // Only now does the record count: a kill before this line leaves the old table.
     StoreCount(record_count_ + 1);
     EnsureMapped(at + record_length_);

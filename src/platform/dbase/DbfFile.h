@@ -18,6 +18,12 @@
 // by the last handle of any process that has the table open (an open-file lock tells), or at a
 // later writable close. Edits and deletes are written with pwrite; without a writable mapping
 // (or where blocks cannot be allocated ahead) appends are too.
+//
+// Shortened under this handle: another program may cut the file while it is mapped here. The
+// mapping is guarded (MappingGuard): a read past the new end reads zeros instead of ending the
+// process, and CheckIntact() then says so. The file's length is checked (CheckLength) where
+// every walk starts and ends, before every change and in the pack; both refuse to go on with
+// kTableCut, and nothing more is written into the file.
 #pragma once
 
 #include <sys/types.h>
@@ -30,6 +36,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "platform/dbase/MappingGuard.h"
 
 namespace kalv::dbase {
 
@@ -54,6 +62,7 @@ class KeptMapping {
     char* base_ = nullptr;
     std::size_t capacity_ = 0;
     bool writable_ = false;
+    int guard_ = 0;  // MappingGuard's ticket
 };
 
 struct DbfField {
@@ -93,6 +102,16 @@ class DbfFile {
     };
     // The open file as it stands now (fstat); nullopt when the system cannot tell.
     std::optional<Identity> CurrentIdentity() const;
+
+    // kTableCut when a read through the mapping went past the file's end since the last check
+    // (another program shortened the file): one load and one compare while none did.
+    void CheckIntact() const {
+        if (MappingGuard::Faults() != faults_seen_) [[unlikely]]
+            CheckMapping();
+    }
+    // kTableCut when the file is shorter than its records now (a system call; with
+    // CheckIntact).
+    void CheckLength() const;
 
     // The bytes of record recno (0-based, < RecordCount()); valid until the next append.
     const char* Record(std::uint32_t recno) const {
@@ -157,6 +176,9 @@ class DbfFile {
     // The records from counted on: counted, and every whole record after it in the mapping up
     // to the first slot that is not a record (file_size_ bytes are there).
     std::uint32_t RecordsFrom(std::uint32_t counted) const;
+    void CheckMapping() const;
+    bool MappingDamaged() const { return damaged_ || MappingGuard::Damaged(guard_); }
+    void Unmap() noexcept;
     // kTableCut for a file that holds fewer whole records than counted says.
     [[noreturn]] void Cut(std::uint64_t counted, std::uint64_t held) const;
 
@@ -183,6 +205,9 @@ class DbfFile {
     std::uint64_t file_size_ = 0;  // the file holds at least this many bytes
     char* map_ = nullptr;
     std::size_t map_capacity_ = 0;
+    int guard_ = 0;                          // MappingGuard's ticket for map_
+    bool damaged_ = false;                   // a mapping given up for a larger one was damaged
+    mutable std::uint64_t faults_seen_ = 0;  // MappingGuard::Faults() at the last check
 };
 
 // Low-level helpers shared by the engine's file code.

@@ -222,8 +222,13 @@ void TableImpl::KeepTag() {
 }
 
 void TableImpl::LookUpCurrent() const {
+    dbf_->CheckIntact();  // what was read before this move came from the file
     cached_recno_ = tag_.Order().At(row_);
     cached_record_ = dbf_->Record(cached_recno_);
+    // A visible record starts with a blank: anything else may be the zeros past the end of a
+    // file shortened meanwhile.
+    if (cached_record_[0] != ' ') [[unlikely]]
+        dbf_->CheckLength();
     cached_row_ = row_;
     cached_version_ = tag_.Order().Version();
 }
@@ -331,6 +336,7 @@ void TableImpl::Open() {
         }
         if (!TakeCachedTag())
             BuildTag();
+        dbf_->CheckIntact();
     } catch (...) {
         memo_.reset();
         dbf_.reset();
@@ -537,6 +543,7 @@ bool Table::FindKey(std::string_view key) {
 void Table::First() {
     TableImpl& t = *impl_;
     t.CheckBrowseMode();
+    t.dbf_->CheckLength();  // a walk starts
     t.GoFirst();
     t.NotifyData();
 }
@@ -565,6 +572,7 @@ void Table::Next() {
         }
         t.NotifyData();
     } else {
+        t.dbf_->CheckLength();  // a walk ends: what it read came from the file
         t.eof_ = true;
     }
 }

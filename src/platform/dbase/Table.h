@@ -33,6 +33,10 @@
 //   engine error (kBadNumber) naming the file, the field and the record number (from 1) on
 //   every read of it: as a number, as a text, in a scan, as an index key (then at Open). A
 //   blank value is an empty one.
+// - The records are every whole record of the file up to its end mark, also past the header's
+//   count (see DbfFile). A file with fewer records than its header counts, or one that another
+//   program shortens while it is open, is kTableCut: at Open, or at the next move, walk's end,
+//   change or pack; never a crash, and nothing more is written into it.
 // All errors are EngineError. Texts are windows-1251 (a DOS Russian table is converted).
 #pragma once
 

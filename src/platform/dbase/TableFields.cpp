@@ -598,7 +598,16 @@ std::string Table::GetTextAt(std::size_t row, std::string_view field) const {
     const int index = t.FieldIndex(field);
     if (row >= RowCount())
         return {};
-    return t.TextOf(t.dbf_->Record(t.tag_.Order().At(t.begin_ + row)), index, false);
+    const std::uint32_t recno = t.tag_.Order().At(t.begin_ + row);
+    const char* record = t.dbf_->Record(recno);
+    // A record is whole while the next one starts (the grid shows what it reads): the last
+    // record, or one followed by zeros, may have been cut by another program meanwhile.
+    const char next = recno + 1 < t.dbf_->RecordCount() ? record[t.dbf_->RecordLength()] : 0;
+    if (record[0] != ' ' || (next != ' ' && next != '*'))
+        t.dbf_->CheckLength();
+    std::string text = t.TextOf(record, index, false);
+    t.dbf_->CheckIntact();
+    return text;
 }
 
 }  // namespace kalv::dbase

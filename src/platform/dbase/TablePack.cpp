@@ -166,6 +166,7 @@ std::uint16_t TableImpl::Pack() {
             out.Write(record);
         }
         out.Write("\x1A");
+        dbf_->CheckLength();  // every record was read from the file
         out.Finish();
         if (new_memo) {
             new_memo->Sync();

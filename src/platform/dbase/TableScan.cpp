@@ -82,9 +82,14 @@ void Table::ScanRecords(const std::function<void(const ScanRecord&)>& visit, std
                     __builtin_prefetch(bytes + line);
             }
         }
-        const ScanRecord record(t, t.dbf_->Record(recno), row);
+        const char* bytes = t.dbf_->Record(recno);
+        if (bytes[0] != ' ') [[unlikely]]  // (as LookUpCurrent)
+            t.dbf_->CheckLength();
+        const ScanRecord record(t, bytes, row);
         visit(record);
+        t.dbf_->CheckIntact();
     }
+    t.dbf_->CheckLength();
 }
 
 std::uint64_t Table::OrderVersion() const {
