@@ -317,6 +317,16 @@ void DbfFile::CheckMapping() const {
     faults_seen_ = MappingGuard::Faults();
 }
 
+void DbfFile::CheckBeforeChange() const {
+    // The end mark after the records, where this handle knows the file to hold it, says that
+    // nothing was cut (every append writes it); otherwise the file's length decides.
+    const std::uint64_t end =
+        header_length_ + static_cast<std::uint64_t>(record_count_) * record_length_;
+    if (end >= file_size_ || end >= map_capacity_ || map_[end] != 0x1A)
+        CheckLength();
+    CheckIntact();
+}
+
 void DbfFile::CheckLength() const {
     CheckIntact();
     struct stat st {};
@@ -547,13 +557,13 @@ void DbfFile::EndWriteRun() {
 }
 
 void DbfFile::WriteRecord(std::uint32_t recno, std::string_view bytes) {
-    CheckLength();
+    CheckBeforeChange();
     BeforeFirstChange();
     WriteAt(header_length_ + static_cast<std::uint64_t>(recno) * record_length_, bytes);
 }
 
 void DbfFile::MarkDeleted(std::uint32_t recno) {
-    CheckLength();
+    CheckBeforeChange();
     BeforeFirstChange();
     WriteAt(header_length_ + static_cast<std::uint64_t>(recno) * record_length_, "*");
 }
@@ -613,7 +623,7 @@ void DbfFile::StoreCount(std::uint32_t count) {
 }
 
 std::uint32_t DbfFile::AppendRecord(std::string_view bytes) {
-    CheckLength();
+    CheckBeforeChange();
     BeforeFirstChange();
     if (record_count_ == 0xFFFFFFFFu)
         throw EngineError(ErrorCode::kWriteFailed, path_, "record count");

@@ -22,8 +22,9 @@
 // Shortened under this handle: another program may cut the file while it is mapped here. The
 // mapping is guarded (MappingGuard): a read past the new end reads zeros instead of ending the
 // process, and CheckIntact() then says so. The file's length is checked (CheckLength) where
-// every walk starts and ends, before every change and in the pack; both refuse to go on with
-// kTableCut, and nothing more is written into the file.
+// every walk starts and ends and in the pack, and before a change wherever the mapping does not
+// show the end mark after the records; both refuse to go on with kTableCut, and nothing more is
+// written into the file.
 #pragma once
 
 #include <sys/types.h>
@@ -177,6 +178,9 @@ class DbfFile {
     // to the first slot that is not a record (file_size_ bytes are there).
     std::uint32_t RecordsFrom(std::uint32_t counted) const;
     void CheckMapping() const;
+    // Before a change: the end mark is there after the records in the mapping (no system
+    // call), otherwise CheckLength.
+    void CheckBeforeChange() const;
     bool MappingDamaged() const { return damaged_ || MappingGuard::Damaged(guard_); }
     void Unmap() noexcept;
     // kTableCut for a file that holds fewer whole records than counted says.
