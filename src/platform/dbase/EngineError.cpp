@@ -28,7 +28,7 @@ std::string ErrorText(ErrorCode code) {
         case ErrorCode::kBadMemoFile:
             return std::string("Повреждён заголовок файла примечаний"_w);
         case ErrorCode::kBadMemoBlock:
-            return std::string("Ссылка на примечание за пределами файла примечаний"_w);
+            return std::string("Повреждено примечание или ссылка на него"_w);
         case ErrorCode::kTableCut:
             return std::string("Файл таблицы обрезан"_w);
         case ErrorCode::kTableLocked:

@@ -24,7 +24,7 @@ enum class ErrorCode : std::uint16_t {
     kBadField = 202,      // a field descriptor with an unknown type or an impossible length
     kMemoMissing = 203,   // the table has memo fields but its memo file is missing
     kBadMemoFile = 204,   // the memo file's header is damaged
-    kBadMemoBlock = 205,  // a memo block number or length points past the memo file
+    kBadMemoBlock = 205,  // a memo pointer that is no block of the memo file, or a broken memo
     kTableCut = 206,      // the file holds fewer whole records than its header counts
     // Locks.
     kTableLocked = 301,    // another process (or handle) holds the table
