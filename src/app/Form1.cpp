@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "platform/dbase/Database.h"
+#include "platform/dbase/MemoFile.h"
 #include "platform/dialogs/StandardError.h"
 #include "settings/SettingsFile.h"
 
@@ -72,6 +73,19 @@ void TForm1::OpenCatalogue() {
         table->Prior();
     }
     catalogue.LinkSubgroups(false);
+}
+
+ProtectedFiles TForm1::ProgramFiles() const {
+    ProtectedFiles files;
+    for (const dbase::Table* table : {&Table1, &Table2, &Table3}) {
+        const std::string path = table->FilePath();
+        files.Add({path, std::string("таблица каталога"_w)});
+        files.Add({dbase::MemoPathFor(path), std::string("файл примечаний каталога"_w)});
+    }
+    files.Add({SettingsPath(), std::string("файл настроек"_w)});
+    for (const std::string_view report : {kWholeListReport, kGroupReport, kSubgroupReport})
+        files.Add({ProgramDir + std::string(report), std::string("файл отчёта"_w)});
+    return files;
 }
 
 bool TForm1::FormCloseQuery() {

@@ -37,6 +37,7 @@ public:
         form_.catalogue.ReturnToPosition(position_);
     }
     Progress* GetProgress() override { return form_.progress(); }
+    ProtectedFiles ProgramFiles() const override { return form_.ProgramFiles(); }
 
 private:
     TForm1& form_;

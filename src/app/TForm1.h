@@ -33,6 +33,7 @@
 #include "spreadsheet/SheetImport.h"
 #include "util/CodePage.h"
 #include "util/Date.h"
+#include "util/ProtectedFiles.h"
 #include "util/RegionalSettings.h"
 
 namespace kalv {
@@ -83,6 +84,9 @@ public:
     std::string& CurrentDocumentName = Settings.CurrentDocumentName;
     std::string& HtmlEditorName = Settings.HtmlEditorName;
     std::string SettingsPath() const { return ProgramDir + "Kalvinor.ini"; }
+    // The files that nothing written for the user may land on: the catalogue's tables and memo
+    // files, the settings file, the report files.
+    ProtectedFiles ProgramFiles() const;
 
     // --- Shown state ---
     LabelState Label1;      // the current item; colours show EditMode

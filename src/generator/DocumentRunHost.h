@@ -1,6 +1,6 @@
 // DocumentRunHost: what a document run needs of the main form besides the writers' context:
 // the dialogs, the save dialog's state (SD1), CurrentDocumentName, and the catalogue's position
-// around the walk, and the progress display. The form implements it; the runs never reach the
+// around the walk, the progress display, and the files a document must never land on. The form implements it; the runs never reach the
 // form otherwise.
 #pragma once
 
@@ -9,6 +9,7 @@
 #include "generator/WriterContext.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/progress/Progress.h"
+#include "util/ProtectedFiles.h"
 
 namespace kalv {
 
@@ -29,6 +30,8 @@ public:
     virtual void ReturnToRememberedPosition() = 0;
     // Where a run reports the sections and documents it writes; none: nothing is shown.
     virtual Progress* GetProgress() { return nullptr; }
+    // The program's own files, which no document and no temporary file of a run may land on.
+    virtual ProtectedFiles ProgramFiles() const { return {}; }
 };
 
 }  // namespace kalv

@@ -7,8 +7,9 @@
 // Separate-documents runs (a set of linked documents in DocumentDirectory, options (1)/(2)):
 // RunSubgroupSeparate, RunGroupSeparate, RunWholeListSeparate.
 // Every run walks the catalogue by moving the groups and subgroups tables (the links follow),
-// converts each finished document to koi8-r when that encoding is chosen, beeps, says "Готово",
-// and returns to the position it started from. A failed create, write or close (IoError) or a
+// writes each document in the encoding chosen (HtmlDocument), beeps, says "Готово", and returns
+// to the position it started from. A document path that leads to one of the program's own files
+// (DocumentRunHost::ProgramFiles) is refused before anything of that document is written. A failed create, write or close (IoError) or a
 // colour list without a selection ends the run at once: the exception goes to the caller, the
 // document being written is removed when the run created it, and the tables stay where the walk
 // reached.

@@ -6,7 +6,7 @@ namespace kalv {
 
 GeneratorSettings ReadGeneratorSettings(const SettingsPages& p) {
     GeneratorSettings s;
-    s.koi8r = p.RG1 > 0;
+    s.encoding = EncodingOfIndex(p.RG1);
     s.page_background = p.ComboBox0;
     s.heading_text = p.Edit0;
     s.heading = {p.Edit1, p.SpinEdit1, p.ListBox1, p.CheckBox1, p.CheckBox2, p.CheckBox3,

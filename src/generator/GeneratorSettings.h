@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "generator/DocumentEncoding.h"
 #include "generator/TextStyle.h"
 
 namespace kalv {
@@ -11,7 +12,7 @@ namespace kalv {
 struct SettingsPages;
 
 struct GeneratorSettings {
-    bool koi8r = false;         // RG1: selected index greater than 0
+    DocumentEncoding encoding = DocumentEncoding::kWindows1251;  // RG1
     int page_background = -1;   // ComboBox0
     std::string heading_text;   // Edit0
     TextStyle heading;          // Edit1, SpinEdit1, ListBox1, CheckBox1..3

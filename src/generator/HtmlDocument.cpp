@@ -1,46 +1,47 @@
 #include "generator/HtmlDocument.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "generator/DocumentFile.h"
 #include "util/CodePage.h"
-#include "util/NativePath.h"
 #include "util/SystemMessage.h"
 
 namespace kalv {
 std::string SystemErrorText(int error_number) { return SystemMessage(error_number); }
 
-HtmlDocument::HtmlDocument(std::string path)
-    : path_(std::move(path)), buffer_(new char[kBufferSize]) {
-    const std::string native = NativePath(path_);
-    fd_ = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd_ >= 0) {
-        created_ = true;
-        return;
-    }
-    if (errno == EEXIST) fd_ = ::open(native.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd_ < 0) Fail(errno);
+namespace {
+
+std::unique_ptr<char[]> EncodedBuffer(const DocumentEncoder& encoder, std::size_t size) {
+    if (encoder.Identity()) return nullptr;
+    return std::unique_ptr<char[]>(new char[DocumentEncoder::OutputRoom(size)]);
 }
 
-HtmlDocument::HtmlDocument(InMemoryDocument) : buffer_(new char[kBufferSize]), in_memory_(true) {}
+}  // namespace
+
+HtmlDocument::HtmlDocument(std::string path, DocumentEncoding encoding,
+                           const ProtectedFiles& protect)
+    : path_(std::move(path)),
+      file_(std::make_unique<DocumentFile>(path_, encoding, protect)),
+      buffer_(new char[kBufferSize]),
+      encoder_(encoding),
+      encoded_(EncodedBuffer(encoder_, kBufferSize)) {}
+
+HtmlDocument::HtmlDocument(InMemoryDocument, DocumentEncoding encoding)
+    : buffer_(new char[kBufferSize]),
+      encoder_(encoding),
+      encoded_(EncodedBuffer(encoder_, kBufferSize)),
+      in_memory_(true) {}
 
 HtmlDocument::~HtmlDocument() {
-    if (fd_ < 0) return;
-    if (created_) {
-        ::close(fd_);
-        ::unlink(NativePath(path_).c_str());
-        return;
-    }
-    // A kept document holds what was written before the error, as far as it can be written.
+    if (!file_) return;
+    // A kept document holds what was written before the error, as far as it can be written;
+    // the file removes what it created itself.
     try {
         Flush();
     } catch (const IoError&) {
     }
-    ::close(fd_);
 }
 
 void HtmlDocument::ComposeLine(std::string& out, std::initializer_list<std::string_view> parts) {
@@ -73,43 +74,25 @@ void HtmlDocument::Append(std::string_view bytes) {
 }
 
 void HtmlDocument::Flush() {
-    if (in_memory_) {
-        text_.append(buffer_.get(), used_);
-        used_ = 0;
-        return;
-    }
-    std::size_t done = 0;
-    while (done < used_) {
-        const ssize_t n = ::write(fd_, buffer_.get() + done, used_ - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            Fail(errno);
-        }
-        if (n == 0) Fail(EIO);
-        done += static_cast<std::size_t>(n);
+    const char* out = buffer_.get();
+    std::size_t size = used_;
+    if (encoded_) {
+        size = encoder_.Encode(buffer_.get(), used_, encoded_.get());
+        out = encoded_.get();
     }
     used_ = 0;
+    if (in_memory_) {
+        text_.append(out, size);
+        return;
+    }
+    if (file_) file_->Write(out, size);
 }
 
 void HtmlDocument::Close() {
-    if (in_memory_) {
-        Flush();
-        return;
-    }
-    if (fd_ < 0) return;
     Flush();
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) {
-        const int error_number = errno;
-        if (created_) ::unlink(NativePath(path_).c_str());
-        Fail(error_number);
-    }
-}
-
-void HtmlDocument::Fail(int error_number) {
-    used_ = 0;
-    throw IoError(SystemErrorText(error_number));
+    if (!file_) return;
+    std::unique_ptr<DocumentFile> file = std::move(file_);
+    file->Close();
 }
 
 }  // namespace kalv

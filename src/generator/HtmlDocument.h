@@ -1,15 +1,19 @@
 // HtmlDocument: one generated document being written to its file.
 //
-// Opening creates the file (an existing one is emptied). The writers append pieces: a piece is
-// composed from parts and cut to its first 255 bytes, then written alone (Piece) or followed by
-// the line end CR LF (Line). Output is buffered; every write, the creation and the closing are
-// checked, and a failure throws IoError with the system's message.
+// Opening opens the document's file as DocumentFile says (created or emptied; a koi8-r document
+// through its temporary file; a device or pipe written straight through; the program's own files
+// refused). The writers append windows-1251 pieces: a piece is composed from parts and cut to
+// its first 255 bytes, then written alone (Piece) or followed by the line end CR LF (Line).
+// Output is buffered and encoded as it goes out, in the document's encoding (DocumentEncoder);
+// every write, the creation and the closing are checked, and a failure throws IoError with the
+// system's message.
 // A document that is destroyed without a successful Close was left unfinished: when this
 // document created it (no file of that name existed before) its file is removed; otherwise what
-// was written is put out, as far as the system takes it, and the file is closed.
+// was written is put out, as far as the system takes it, and the file is closed (a koi8-r
+// document's temporary file is removed, the document stays emptied).
 // An in-memory document (HtmlDocument(kInMemory)) takes the same pieces, cut the same way, with
-// the same line ends, into a text instead of a file: after Close, Text() holds the bytes the
-// file would hold. It has no path and touches no file.
+// the same line ends and the same encoding, into a text instead of a file: after Close, Text()
+// holds the bytes the file would hold. It has no path and touches no file.
 #pragma once
 
 #include <cstring>
@@ -19,7 +23,12 @@
 #include <string>
 #include <string_view>
 
+#include "generator/DocumentEncoding.h"
+#include "util/ProtectedFiles.h"
+
 namespace kalv {
+
+class DocumentFile;
 
 // A failed create, write or close of a document file: what() is the system's message alone.
 class IoError : public std::runtime_error {
@@ -38,15 +47,20 @@ class HtmlDocument {
 public:
     static constexpr std::size_t kPieceCap = 255;
 
-    // Creates or empties the file at path. Throws IoError.
-    explicit HtmlDocument(std::string path);
+    // Creates or empties the file at path, for a document in that encoding; refuses a path
+    // that leads to one of protect. Throws IoError (std::runtime_error for a refusal).
+    explicit HtmlDocument(std::string path,
+                          DocumentEncoding encoding = DocumentEncoding::kWindows1251,
+                          const ProtectedFiles& protect = {});
     // A document written into memory (see Text).
-    explicit HtmlDocument(InMemoryDocument);
+    explicit HtmlDocument(InMemoryDocument,
+                          DocumentEncoding encoding = DocumentEncoding::kWindows1251);
     ~HtmlDocument();
     HtmlDocument(const HtmlDocument&) = delete;
     HtmlDocument& operator=(const HtmlDocument&) = delete;
 
     const std::string& path() const { return path_; }
+    DocumentEncoding encoding() const { return encoder_.encoding(); }
 
     // Appends the concatenation of parts, cut to 255 bytes; Line adds CR LF after it.
     void Piece(std::initializer_list<std::string_view> parts) { Compose(parts); }
@@ -93,15 +107,15 @@ private:
     }
     void Append(std::string_view bytes);
     void Flush();
-    void Fail(int error_number);
 
     static constexpr std::size_t kBufferSize = 256 * 1024;
 
     std::string path_;
-    int fd_ = -1;
-    bool created_ = false;  // no file of that name existed before
-    std::unique_ptr<char[]> buffer_;
+    std::unique_ptr<DocumentFile> file_;  // none in memory, and once closed
+    std::unique_ptr<char[]> buffer_;      // windows-1251 text not yet put out
     std::size_t used_ = 0;
+    DocumentEncoder encoder_;
+    std::unique_ptr<char[]> encoded_;  // the buffer's encoded form; none for windows-1251
     bool in_memory_ = false;
     std::string text_;  // in memory: what was flushed so far
 };

@@ -1,4 +1,6 @@
-// ConvertFileToKoi8R: re-encodes a finished windows-1251 document to koi8-r.
+// ConvertFileToKoi8R: re-encodes a finished windows-1251 file to koi8-r by the letter map alone.
+// The document runs do not use it: they write koi8-r documents in that encoding as they make
+// them (DocumentEncoder, DocumentFile), with the characters outside the letters mended there.
 //
 // The document is read line by line (a line ends at CR LF, at a lone LF, or at a CR that ends
 // the file; any other CR is an ordinary byte); every byte goes through CharToKoi8R (only the 64

@@ -12,8 +12,7 @@ void WritePageHead(HtmlDocument& document, const GeneratorSettings& settings, bo
     document.Line({"<html>"});
     document.Line({"<head>"});
     document.Line({"<meta http-equiv=\"Content-Type\""});
-    document.Line({settings.koi8r ? "content=\"text/html; charset=koi8-r\">"
-                                  : "content=\"text/html; charset=windows-1251\">"});
+    document.Line({"content=\"text/html; charset=", CharsetName(settings.encoding), "\">"});
     document.Line({"<meta name=\"GENERATOR\" content=\"Program Kalvinor.exe ", kMakerNotice, "\">"});
     document.Line({"<title>", "Price-List", "</title>"});
     document.Line({"</head>"});

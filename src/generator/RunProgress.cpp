@@ -51,12 +51,6 @@ std::string RunProgress::SectionsDetail() const {
 
 void RunProgress::ReportSections() { meter_.Report(sections_, SectionsDetail()); }
 
-void RunProgress::ReportConversion(std::uint64_t converted, std::uint64_t size) {
-    const std::uint64_t percent = size == 0 ? 100 : converted * 100 / size;
-    meter_.Report(sections_, SectionsDetail() + std::string("; перекодировка в koi8-r: "_w) +
-                                 std::to_string(percent) + "%");
-}
-
 void RunProgress::Finish() {
     ReportSections();
     meter_.End();

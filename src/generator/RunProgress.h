@@ -2,9 +2,7 @@
 // sections written; a document set also counts its documents finished. A run over the whole
 // list first walks its contents, with the groups listed as the measure; that walk counts the
 // groups and subgroups, which tells the run how many sections (and documents) are to come.
-//
-// While a finished document is converted to koi8-r, the figures stay and the detail tells how
-// far the conversion has come.
+// Documents are encoded as they are written, so every encoding reports the same steps.
 // Reports are throttled (ProgressMeter.h); Finish gives the final figures and ends the display,
 // and the destructor ends it when an error leaves the run early. Without a port it costs a
 // test per section.
@@ -40,17 +38,12 @@ public:
         ++documents_;
         if (meter_.Due()) ReportSections();
     }
-    // A finished document being converted to koi8-r: bytes converted of its size.
-    void Converting(std::uint64_t converted, std::uint64_t size) {
-        if (meter_.Due()) ReportConversion(converted, size);
-    }
     // The final figures, then the end of the display.
     void Finish();
 
 private:
     void ReportSections();
     std::string SectionsDetail() const;
-    void ReportConversion(std::uint64_t converted, std::uint64_t size);
 
     ProgressMeter meter_;
     bool document_set_;

@@ -1,6 +1,5 @@
 #include "generator/RunSupport.h"
 
-#include "generator/Koi8Conversion.h"
 #include "generator/PageWriter.h"
 
 namespace kalv::run_support {
@@ -19,18 +18,9 @@ void ForEachGroup(const WriterContext& context, const std::function<void()>& vis
     for (groups.First(); !groups.Eof(); groups.Next()) visit();
 }
 
-void FinishDocument(HtmlDocument& document, const WriterContext& context,
-                    RunProgress* progress) {
+void FinishDocument(HtmlDocument& document, const WriterContext& context) {
     WritePageTail(document, context.Settings());
     document.Close();
-    if (!context.Settings().koi8r) return;
-    if (progress == nullptr) {
-        ConvertFileToKoi8R(document.path());
-        return;
-    }
-    ConvertFileToKoi8R(document.path(), [progress](std::uint64_t converted, std::uint64_t size) {
-        progress->Converting(converted, size);
-    });
 }
 
 }  // namespace kalv::run_support

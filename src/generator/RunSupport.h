@@ -19,9 +19,7 @@ void ForEachSubgroup(const WriterContext& context, const std::function<void(bool
 // Moves the groups table from its first record to its end (the subgroups follow).
 void ForEachGroup(const WriterContext& context, const std::function<void()>& visit);
 
-// WritePageTail, close, and the koi8-r conversion when that encoding is chosen now; progress,
-// when given, hears how far the conversion has come.
-void FinishDocument(HtmlDocument& document, const WriterContext& context,
-                    RunProgress* progress = nullptr);
+// WritePageTail and close (a koi8-r document's temporary file then replaces it).
+void FinishDocument(HtmlDocument& document, const WriterContext& context);
 
 }  // namespace kalv::run_support

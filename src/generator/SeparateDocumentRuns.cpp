@@ -27,7 +27,8 @@ public:
         : host_(host),
           context_(host.Writer()),
           settings_(context_.Settings()),
-          progress_(host.GetProgress(), true) {}
+          progress_(host.GetProgress(), true),
+          program_files_(host.ProgramFiles()) {}
 
     const WriterContext& Context() const { return context_; }
     RunProgress& Reporter() { return progress_; }
@@ -52,12 +53,12 @@ public:
     // Creates the document (its path becomes CurrentDocumentName) and writes its page head.
     void Open(std::optional<HtmlDocument>& document, const std::string& path, bool with_heading) {
         host_.SetCurrentDocumentName(path);
-        document.emplace(path);
+        document.emplace(path, context_.Settings().encoding, program_files_);
         WritePageHead(*document, context_.Settings(), with_heading);
     }
 
     void Finish(std::optional<HtmlDocument>& document) {
-        FinishDocument(*document, context_, &progress_);
+        FinishDocument(*document, context_);
         document.reset();
         progress_.DocumentWritten();
     }
@@ -92,6 +93,7 @@ private:
     WriterContext context_;
     GeneratorSettings settings_;
     RunProgress progress_;
+    ProtectedFiles program_files_;
 };
 
 // The sections of the current group's subgroups, each in its own document with option (2),

@@ -41,10 +41,10 @@ void RunSingleDocument(DocumentRunHost& host,
 
     const WriterContext context = host.Writer();
     RunProgress progress(host.GetProgress(), false);
-    HtmlDocument document(path);
+    HtmlDocument document(path, context.Settings().encoding, host.ProgramFiles());
     WritePageHead(document, context.Settings(), true);
     write_body(document, context, progress);
-    FinishDocument(document, context, &progress);
+    FinishDocument(document, context);
     progress.Finish();
 
     Dialogs& dialogs = host.GetDialogs();

@@ -65,7 +65,7 @@ std::string MakePrivateDirectory() {
 // The page head with the heading, the section of the subgroup the tables stand on (at most
 // kRowLimit item rows) and the page tail, in memory.
 std::string WriteSample(const WriterContext& context) {
-    HtmlDocument document(kInMemory);
+    HtmlDocument document(kInMemory, context.Settings().encoding);
     WritePageHead(document, context.Settings(), true);
     WriteSubgroupSection(document, context, StylePreview::kRowLimit);
     WritePageTail(document, context.Settings());
@@ -221,6 +221,7 @@ StylePreviewResult StylePreview::Render(const WriterContext& catalogue) {
                                   catalogue.subgroups.CurrentRow() && items.IsOpen();
         const std::optional<std::size_t> item_row =
             has_subgroup ? items.CurrentRow() : std::nullopt;
+        result.encoding = catalogue.Settings().encoding;
         if (item_row) {
             result.rows_total = items.RowCount();
             KeepItemsPosition keep(items, *item_row);

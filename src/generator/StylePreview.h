@@ -2,8 +2,9 @@
 // the settings pages (unsaved), for showing beside the style controls. The sample is the page
 // head with the document heading, one subgroup section and the page tail, written by the
 // document writers themselves (WritePageHead, WriteSubgroupSection, WritePageTail) into an
-// in-memory HtmlDocument: its bytes are those a subgroup document would hold for the same
-// subgroup, except that a subgroup with more than kRowLimit items shows its first kRowLimit rows.
+// in-memory HtmlDocument in the chosen encoding: its bytes are those a subgroup document would
+// hold for the same subgroup, except that a subgroup with more than kRowLimit items shows its
+// first kRowLimit rows.
 //
 // Which subgroup: the current one of the catalogue when it has at least one item; otherwise
 // (tables closed, an empty catalogue, a group without subgroups, a subgroup without items) a
@@ -18,7 +19,7 @@
 // sources hear of it once, at the end, while the items table stands where it stood (so
 // what shows the current item shows the same). An error (a colour list without a selection, an
 // engine error) gives a result without a sample, with the message the error box would show.
-// Texts are windows-1251.
+// The caption and the message are windows-1251; the sample is in its encoding.
 #pragma once
 
 #include <cstddef>
@@ -39,6 +40,7 @@ enum class PreviewSource {
 struct StylePreviewResult {
     PreviewSource source = PreviewSource::kNone;
     std::string html;     // the sample document's bytes; empty without a sample
+    DocumentEncoding encoding = DocumentEncoding::kWindows1251;  // the bytes' encoding
     std::string caption;  // one line saying what the sample is, or why there is none
     std::string message;  // without a sample: the reason (an error's text with a period)
     std::size_t rows_shown = 0;  // item rows in the sample

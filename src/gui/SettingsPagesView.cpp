@@ -103,7 +103,7 @@ QWidget* MainWindow::BuildGeneralSettingsPage() {
     auto* rg1_layout = new QHBoxLayout(rg1);
     auto* rg1_group = new QButtonGroup(rg1);
     int id = 0;
-    for (const char* item : {"windows-1251", "koi8-r"}) {
+    for (const char* item : {"windows-1251", "koi8-r", "UTF-8"}) {
         auto* radio = new QRadioButton(U(item), rg1);
         radio->setObjectName(QStringLiteral("RG1_%1").arg(id));
         rg1_group->addButton(radio, id++);

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStringDecoder>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -25,6 +26,21 @@ QString ForTextEngine(const QString& sample) {
     html.replace(bare_nbsp, QStringLiteral("&nbsp;"));
     html.remove(anchor);
     return html;
+}
+
+// The sample's text as a web browser decodes it: by the encoding its charset line names (the
+// numeric references of a koi8-r sample are the rich-text engine's to read, as a browser's).
+QString FromDocument(const std::string& bytes, DocumentEncoding encoding) {
+    const QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    switch (encoding) {
+        case DocumentEncoding::kUtf8: return QString::fromUtf8(data);
+        case DocumentEncoding::kKoi8R: {
+            QStringDecoder decoder("KOI8-R");
+            return decoder(data);
+        }
+        case DocumentEncoding::kWindows1251: break;
+    }
+    return FromCp1251(bytes);
 }
 
 }  // namespace
@@ -71,7 +87,7 @@ void StylePreviewPane::Render() {
         browser_->setPlainText(message);
         return;
     }
-    const QString html = FromCp1251(result.html);
+    const QString html = FromDocument(result.html, result.encoding);
     if (html == html_) return;
     message_.clear();
     html_ = html;

@@ -38,7 +38,7 @@ struct TextControl {
 struct ColourControl {  // a colour list or combo box: selection index 0..15 or -1
     int SettingsPages::*list;
 };
-struct RadioControl {  // RG1: selection index clamped into -1..1
+struct RadioControl {  // RG1: selection index clamped into -1..2
     int SettingsPages::*group;
 };
 struct SpinControl {  // a size spin edit's text

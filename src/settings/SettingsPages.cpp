@@ -8,7 +8,7 @@ namespace kalv {
 
 int ColourSelection(int index) { return index >= 0 && index < kColourCount ? index : -1; }
 
-int RadioGroupSelection(int index) { return std::clamp(index, -1, 1); }
+int RadioGroupSelection(int index) { return std::clamp(index, -1, 2); }
 
 int PriceDecimalsSelection(int value) { return std::clamp(value, kGeneralPriceFormat, kMaxPriceDecimals); }
 

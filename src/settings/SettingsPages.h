@@ -9,7 +9,7 @@
 // Value rules of the controls (apply them when a value comes from outside a widget):
 //   - a colour list or combo box (ListBox1..4, ComboBox0, ComboBox3, ComboBox4) selects an entry
 //     0..15 of the colour names, or nothing (-1): ColourSelection;
-//   - the radio group RG1 clamps its index into -1..1: RadioGroupSelection;
+//   - the radio group RG1 clamps its index into -1..2: RadioGroupSelection;
 //   - the price decimals spin edit (SpinEdit5) holds -1..4: PriceDecimalsSelection;
 //   - a size spin edit (SpinEdit1..4) holds its text as shown; setting a value shows it clamped
 //     into 1..7 (SpinEditText); its value is the text's number clamped into 1..7, or 1 when the
@@ -35,7 +35,7 @@ struct SettingsPages {
 
     // Page "Настройка HTML(общ.)".
     std::string Edit5;          // read-only: CurrentDocumentName
-    int RG1 = 0;                // 0 "windows-1251", 1 "koi8-r", -1 none
+    int RG1 = 0;                // 0 "windows-1251", 1 "koi8-r", 2 "UTF-8", -1 none
     int ComboBox0 = -1;         // page background colour
     std::string Edit6;          // the external HTML editor as typed
     bool CheckBox13 = false;    // (1) a separate document for each group
@@ -80,7 +80,7 @@ inline constexpr int kMaxHtmlSize = 7;
 
 // The selection a colour list takes for an index: the index when 0..15, otherwise -1.
 int ColourSelection(int index);
-// The selection RG1 takes for an index: clamped into -1..1.
+// The selection RG1 takes for an index: clamped into -1..2.
 int RadioGroupSelection(int index);
 // The value SpinEdit5 takes for a number: clamped into -1..4.
 int PriceDecimalsSelection(int value);

@@ -1,5 +1,5 @@
 // The six runs through the menu handlers, against real tables and files: every document byte for
-// byte in both encodings, the dialogs in order, the clearing of the directory, the position
+// byte in every encoding, the dialogs in order, the clearing of the directory, the position
 // after the run, and the failures.
 #include <gtest/gtest.h>
 
@@ -29,12 +29,18 @@ void RunCommand(TForm1& form, Scope scope) {
 
 CataloguePosition PositionOf(TForm1& form) { return form.catalogue.RememberPosition(); }
 
-class DocumentRunsTest : public GeneratorFixture {
-protected:
-    // Chooses the encoding; koi8-r documents are compared with the converted expectation.
-    std::string ExpectedIn(bool koi8, const std::string& relative) {
-        return koi8 ? ExpectedKoi8(relative) : Expected(relative);
-    }
+class DocumentRunsTest : public GeneratorFixture {};
+
+// The three items of RG1 with their names for traces.
+struct EncodingChoice {
+    int rg1;
+    DocumentEncoding encoding;
+    const char* name;
+};
+constexpr EncodingChoice kEncodings[] = {
+    {0, DocumentEncoding::kWindows1251, " windows-1251"},
+    {1, DocumentEncoding::kKoi8R, " koi8-r"},
+    {2, DocumentEncoding::kUtf8, " utf-8"},
 };
 
 // --- Single documents ---
@@ -46,7 +52,7 @@ struct SingleCase {
     std::optional<std::int32_t> subgroup;
 };
 
-TEST_F(DocumentRunsTest, SingleDocumentsAreWrittenByteForByteInBothEncodings) {
+TEST_F(DocumentRunsTest, SingleDocumentsAreWrittenByteForByteInEveryEncoding) {
     AddSampleCatalogue();
     const SingleCase cases[] = {
         {"single/subgroup.htm", Scope::Subgroup, 1, 1},
@@ -56,10 +62,10 @@ TEST_F(DocumentRunsTest, SingleDocumentsAreWrittenByteForByteInBothEncodings) {
         {"single/all.htm", Scope::All, 3, 5},
     };
     TForm1& form = Form();
-    for (const bool koi8 : {false, true}) {
+    for (const EncodingChoice& e : kEncodings) {
         for (const SingleCase& c : cases) {
-            SCOPED_TRACE(std::string(c.expected) + (koi8 ? " koi8-r" : " windows-1251"));
-            form.Settings.RG1 = koi8 ? 1 : 0;
+            SCOPED_TRACE(std::string(c.expected) + e.name);
+            form.Settings.RG1 = e.rg1;
             MoveTo(c.group, c.subgroup);
             if (form.Table3.RowCount() > 1) form.DataSource3.MoveToRow(1);
             const CataloguePosition before = PositionOf(form);
@@ -67,7 +73,7 @@ TEST_F(DocumentRunsTest, SingleDocumentsAreWrittenByteForByteInBothEncodings) {
             dialogs.AnswerSave(path);
             dialogs.ClearTranscript();
             RunCommand(form, c.scope);
-            EXPECT_EQ(ReadFile(path), ExpectedIn(koi8, c.expected));
+            EXPECT_EQ(ReadFile(path), ExpectedIn(e.encoding, c.expected));
             EXPECT_EQ(dialogs.Transcript().back(), "message: Готово !");
             EXPECT_EQ(dialogs.Transcript()[dialogs.Transcript().size() - 2], "beep plain");
             EXPECT_EQ(PositionOf(form), before);
@@ -313,23 +319,23 @@ protected:
     std::string Typed() const { return "  " + dir.dir() + "set  "; }
     std::string Normalised() const { return dir.dir() + "set/"; }
 
-    std::map<std::string, std::string> ExpectedSet(const SetCase& c, bool koi8) {
+    std::map<std::string, std::string> ExpectedSet(const SetCase& c, DocumentEncoding encoding) {
         std::map<std::string, std::string> files;
         if (c.expected_dir.empty()) {
-            files["10001.htm"] = ExpectedIn(koi8, "single/subgroup.htm");
+            files["10001.htm"] = ExpectedIn(encoding, "single/subgroup.htm");
             return files;
         }
         for (const auto& entry : fs::directory_iterator(SourcePath("tests/generator/data/" + c.expected_dir)))
             files[entry.path().filename().string()] =
-                ExpectedIn(koi8, c.expected_dir + "/" + entry.path().filename().string());
+                ExpectedIn(encoding, c.expected_dir + "/" + entry.path().filename().string());
         return files;
     }
 };
 
-TEST_F(SeparateRunsTest, EachRunWritesItsSetWithOptionsOneTwoAndBothInBothEncodings) {
+TEST_F(SeparateRunsTest, EachRunWritesItsSetWithOptionsOneTwoAndBothInEveryEncoding) {
     AddSampleCatalogue();
     TForm1& form = Form();
-    for (const bool koi8 : {false, true}) {
+    for (const EncodingChoice& e : kEncodings) {
         for (const auto& [one, two] : {std::pair{true, false}, {true, true}, {false, true}}) {
             const std::string opt = two ? "opt2" : "opt1";
             const SetCase cases[] = {
@@ -339,8 +345,8 @@ TEST_F(SeparateRunsTest, EachRunWritesItsSetWithOptionsOneTwoAndBothInBothEncodi
             };
             for (const SetCase& c : cases) {
                 SCOPED_TRACE(c.main_file + (one ? " (1)" : "") + (two ? " (2)" : "") +
-                             (koi8 ? " koi8-r" : ""));
-                form.Settings.RG1 = koi8 ? 1 : 0;
+                             e.name);
+                form.Settings.RG1 = e.rg1;
                 form.Settings.CheckBox13 = one;
                 form.Settings.CheckBox14 = two;
                 form.Settings.CheckBox16 = true;
@@ -363,7 +369,7 @@ TEST_F(SeparateRunsTest, EachRunWritesItsSetWithOptionsOneTwoAndBothInBothEncodi
                                  "beep plain",
                                  std::string("message: ") + c.ready + "  \"Главный\" документ : \"" +
                                      main_path + "\""}));
-                auto expected = ExpectedSet(c, koi8);
+                auto expected = ExpectedSet(c, e.encoding);
                 expected["keep.txt"] = "other";
                 EXPECT_EQ(FilesIn(Normalised()), expected);
                 EXPECT_EQ(form.Settings.CurrentDocumentName, main_path);

@@ -1,5 +1,7 @@
 #include "generator/GeneratorFixture.h"
 
+#include <iconv.h>
+
 #include <functional>
 
 #include "catalogue/CatalogueTables.h"
@@ -113,13 +115,42 @@ std::string GeneratorFixture::Expected(const std::string& relative) {
     return bytes;
 }
 
-std::string GeneratorFixture::ExpectedKoi8(const std::string& relative) {
-    std::string bytes = Expected(relative);
+std::string Koi8WithReferences(std::string_view utf8) {
+    const iconv_t to_koi8 = iconv_open("KOI8-R", "UTF-8");
+    EXPECT_NE(to_koi8, reinterpret_cast<iconv_t>(-1));
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t start = i;
+        const char32_t code_point = cp1251_detail::DecodeUtf8(utf8, i);
+        std::string in(utf8.substr(start, i - start));
+        char buffer[16];
+        char* in_at = in.data();
+        std::size_t in_left = in.size();
+        char* out_at = buffer;
+        std::size_t out_left = sizeof buffer;
+        if (iconv(to_koi8, &in_at, &in_left, &out_at, &out_left) == static_cast<std::size_t>(-1)) {
+            iconv(to_koi8, nullptr, nullptr, nullptr, nullptr);
+            out += "&#" + std::to_string(static_cast<std::uint32_t>(code_point)) + ";";
+        } else {
+            out.append(buffer, static_cast<std::size_t>(out_at - buffer));
+        }
+    }
+    iconv_close(to_koi8);
+    return out;
+}
+
+std::string GeneratorFixture::ExpectedIn(DocumentEncoding encoding, const std::string& relative) {
+    if (encoding == DocumentEncoding::kWindows1251) return Expected(relative);
+    std::string text;
+    for (const char c : ReadFile(SourcePath("tests/generator/data/" + relative))) {
+        if (c == '\n') text += '\r';
+        text += c;
+    }
     const std::string from = "charset=windows-1251";
-    const std::size_t at = bytes.find(from);
-    if (at != std::string::npos) bytes.replace(at, from.size(), "charset=koi8-r");
-    StrToKoi8R(bytes);
-    return bytes;
+    const std::size_t at = text.find(from);
+    if (at != std::string::npos)
+        text.replace(at, from.size(), "charset=" + std::string(CharsetName(encoding)));
+    return encoding == DocumentEncoding::kKoi8R ? Koi8WithReferences(text) : text;
 }
 
 std::map<std::string, std::string> GeneratorFixture::FilesIn(const fs::path& directory) {

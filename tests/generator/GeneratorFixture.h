@@ -16,11 +16,15 @@
 #include <string>
 
 #include "app/TForm1.h"
+#include "generator/DocumentEncoding.h"
 #include "support/FixedPorts.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
 namespace kalv::test {
+
+// A UTF-8 text in KOI8-R by the C library's iconv, with "&#N;" for what KOI8-R lacks.
+std::string Koi8WithReferences(std::string_view utf8);
 
 class GeneratorFixture : public ::testing::Test {
 protected:
@@ -44,8 +48,11 @@ protected:
 
     // tests/generator/data/<relative> as document bytes.
     static std::string Expected(const std::string& relative);
-    // The same, for a koi8-r run: the charset line says koi8-r and the letters are converted.
-    static std::string ExpectedKoi8(const std::string& relative);
+    // The same document in another encoding: the charset line names it, and every character is
+    // in it as the C library's iconv writes it (KOI8-R: a numeric reference "&#N;" for each
+    // character KOI8-R lacks; UTF-8: the expected file's own text).
+    static std::string ExpectedIn(DocumentEncoding encoding, const std::string& relative);
+
     // Every regular file of a directory by name, with its bytes.
     static std::map<std::string, std::string> FilesIn(const std::filesystem::path& directory);
 

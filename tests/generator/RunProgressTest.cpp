@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,7 +79,7 @@ protected:
 
     // One run of the case's command from group 1, subgroup 1, in a form of its own, into
     // Out() (emptied first); progress may be null.
-    Outcome Run(const ProgressCase& c, bool koi8, Progress* progress, ScriptedDialogs& dialogs) {
+    Outcome Run(const ProgressCase& c, int rg1, Progress* progress, ScriptedDialogs& dialogs) {
         fs::remove_all(Out());
         fs::create_directories(Out());
         FixedClock clock;
@@ -86,7 +87,7 @@ protected:
                     dir.dir());
         LoadSettings(dir.dir() + "Kalvinor.ini", form.Settings);
         form.FormCreate();
-        form.Settings.RG1 = koi8 ? 1 : 0;
+        form.Settings.RG1 = rg1;
         form.Settings.CheckBox13 = c.set;
         form.Settings.CheckBox14 = c.option2;
         form.Settings.CheckBox16 = true;
@@ -136,23 +137,22 @@ TEST_F(RunProgressTest, EachRunReportsItsStagesSectionsAndDocumentsAndEndsBefore
 
 TEST_F(RunProgressTest, ARunWithProgressWritesTheSameBytesAndShowsTheSameBoxesAsOneWithout) {
     AddSampleCatalogue();
-    for (const bool koi8 : {false, true}) {
-        for (const ProgressCase& c : kCases) {
-            SCOPED_TRACE(std::string(c.name) + (koi8 ? " koi8-r" : ""));
+    for (const ProgressCase& c : kCases) {
+        std::optional<std::vector<std::string>> windows_1251_steps;
+        for (const int rg1 : {0, 1, 2}) {
+            SCOPED_TRACE(std::string(c.name) + " RG1=" + std::to_string(rg1));
             ScriptedDialogs plain_dialogs, shown_dialogs;
-            const Outcome plain = Run(c, koi8, nullptr, plain_dialogs);
+            const Outcome plain = Run(c, rg1, nullptr, plain_dialogs);
             RecordingProgress progress(&shown_dialogs);
-            const Outcome shown = Run(c, koi8, &progress, shown_dialogs);
+            const Outcome shown = Run(c, rg1, &progress, shown_dialogs);
             EXPECT_FALSE(plain.files.empty());
             EXPECT_EQ(shown.files, plain.files);
             EXPECT_EQ(shown.transcript, plain.transcript);
-            if (koi8) {  // the conversion is told in the detail, the figures stay
-                const auto steps = progress.Of(Kind::kStep);
-                const bool told = std::any_of(steps.begin(), steps.end(), [](const auto& e) {
-                    return e.text.find("; перекодировка в koi8-r: 100%") != std::string::npos;
-                });
-                EXPECT_TRUE(told);
-            }
+            // Documents are encoded as they are written: every encoding tells the same steps.
+            std::vector<std::string> steps;
+            for (const auto& e : progress.Of(Kind::kStep)) steps.push_back(e.text);
+            if (!windows_1251_steps) windows_1251_steps = steps;
+            EXPECT_EQ(steps, *windows_1251_steps);
         }
     }
 }

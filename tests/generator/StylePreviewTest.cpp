@@ -130,6 +130,9 @@ TEST_F(StylePreviewTest, TheSampleOfASubgroupIsItsDocumentByteForByte) {
         {"size texts as typed", [](SettingsPages& p) { p.SpinEdit2 = "03"; p.SpinEdit3 = "06"; p.SpinEdit4 = "x"; }},
         {"koi8-r chosen, a long heading",
          [](SettingsPages& p) { p.RG1 = 1; p.Edit0 = std::string(300, 'W'); p.Edit4 = "Arial"; }},
+        {"UTF-8 chosen, a heading with punctuation KOI8-R lacks",
+         [](SettingsPages& p) { p.RG1 = 2; p.Edit0 = "«Офис» — №1 ёлки"_w; }},
+        {"koi8-r again, the same heading", [](SettingsPages& p) { p.RG1 = 1; }},
     };
     MoveTo(3, 5);
     for (const Change& change : changes) {
@@ -141,17 +144,16 @@ TEST_F(StylePreviewTest, TheSampleOfASubgroupIsItsDocumentByteForByte) {
         const std::string path = dir.dir() + "writers.htm";
         {
             const WriterContext context = CatalogueOf(form);
-            HtmlDocument document(path);
+            HtmlDocument document(path, context.Settings().encoding);
             WritePageHead(document, context.Settings(), true);
             WriteSubgroupSection(document, context);
             WritePageTail(document, context.Settings());
             document.Close();
         }
         EXPECT_EQ(result.html, ReadFile(path));
-        // The command converts its file to koi8-r afterwards; the sample is the text before.
-        if (form.Settings.RG1 == 0) {
-            EXPECT_EQ(result.html, SubgroupDocument());
-        }
+        EXPECT_EQ(result.encoding, EncodingOfIndex(form.Settings.RG1));
+        // The command writes the same bytes, in every encoding.
+        EXPECT_EQ(result.html, SubgroupDocument());
     }
 }
 

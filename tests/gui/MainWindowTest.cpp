@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
@@ -197,6 +198,13 @@ TEST_F(WindowTest, ControlsOfTheSettingsPagesShowTheirCaptionsHintsAndLoadedValu
     EXPECT_EQ(Find<QPushButton>("BitBtn3")->text(), Q("(Шрифт)"));
     EXPECT_EQ(Find<QPushButton>("BitBtn3")->toolTip(), Q("Выбор шрифта"));
     EXPECT_EQ(Find<QGroupBox>("RG1")->title(), Q("Кодировка : "));
+    const std::pair<const char*, const char*> rg1_items[] = {
+        {"RG1_0", "windows-1251"}, {"RG1_1", "koi8-r"}, {"RG1_2", "UTF-8"}};
+    for (const auto& [name, text] : rg1_items) EXPECT_EQ(Find<QRadioButton>(name)->text(), Q(text));
+    Find<QRadioButton>("RG1_2")->click();
+    EXPECT_EQ(form->Settings.RG1, 2);
+    Find<QRadioButton>("RG1_0")->click();
+    EXPECT_EQ(form->Settings.RG1, 0);
     EXPECT_EQ(Find<QLineEdit>("Edit7")->text(), gui::FromCp1251(form->Settings.Edit7));
     EXPECT_TRUE(Find<QLineEdit>("Edit7")->text().endsWith(Q("/")));
 }

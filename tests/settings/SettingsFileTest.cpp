@@ -156,7 +156,7 @@ TEST_F(SettingsFileTest, EdgeCasesOfAWrittenFile) {
                               "[html]\n"
                               "namefile=  " + name_file + "  \n"
                               "NameEditorHTML=  /usr/bin/bluefish \n"
-                              "CodirIndex=2\n"
+                              "CodirIndex=3\n"
                               "BkColorIndex=0x10\n"
                               "NameHead=\n"
                               "Extra=kept\n"
@@ -186,7 +186,7 @@ TEST_F(SettingsFileTest, EdgeCasesOfAWrittenFile) {
     EXPECT_EQ(pages.SD1FileName, name_file) << "paths are not cut to 79 characters here";
     EXPECT_EQ(pages.HtmlEditorName, "/usr/bin/bluefish");
     EXPECT_EQ(pages.Edit6, "/usr/bin/bluefish");
-    EXPECT_EQ(pages.RG1, 1);
+    EXPECT_EQ(pages.RG1, 2) << "an index past the last item loads as the last item, UTF-8";
     EXPECT_EQ(pages.ComboBox0, -1);
     EXPECT_EQ(pages.Edit0, "") << "a key present with an empty value is no missing key";
     EXPECT_EQ(pages.Edit7, "/srv/Docs/");
@@ -208,7 +208,7 @@ TEST_F(SettingsFileTest, EdgeCasesOfAWrittenFile) {
     SaveSettings(Path(), pages);
     ProfileFile saved(Path());
     EXPECT_EQ(saved.ReadString("HTML", "NameFile"), name_file);
-    EXPECT_EQ(saved.ReadString("HTML", "CodirIndex"), "1");
+    EXPECT_EQ(saved.ReadString("HTML", "CodirIndex"), "2");
     EXPECT_EQ(saved.ReadString("HTML", "BkColorIndex"), "-1");
     EXPECT_EQ(saved.ReadString("HTML", "NameHead"), "");
     EXPECT_EQ(saved.ReadString("HTML", "NameDirSeparate"), "/srv/Docs/");

@@ -10,7 +10,7 @@ TEST(SettingsPages, ValueRulesOfTheControls) {
         int in, colour, radio;
     };
     const Case cases[] = {
-        {-5, -1, -1}, {-1, -1, -1}, {0, 0, 0}, {1, 1, 1}, {2, 2, 1}, {15, 15, 1}, {16, -1, 1},
+        {-5, -1, -1}, {-1, -1, -1}, {0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {3, 3, 2}, {15, 15, 2}, {16, -1, 2},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ColourSelection(c.in), c.colour) << c.in;
