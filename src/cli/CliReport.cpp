@@ -44,6 +44,7 @@ int RunReportCommand(const CliInvocation& invocation, const ReportOptions& optio
                 invocation.program_dir);
     form.FormCreate();
     if (dialogs.ErrorsShown() > 0) return kExitRefused;
+    if (pdf_runtime) pdf_runtime->Protect(form.ProgramFiles());
 
     if (!MakeScopeCurrent(form, scope, invocation.err)) return kExitRefused;
     if (scope.kind == CliScope::kAll) form.N7Click();

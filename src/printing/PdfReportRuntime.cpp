@@ -44,6 +44,7 @@ PdfReportRuntime::PdfReportRuntime(std::string pdf_file, std::string program)
       program_(program.empty() ? ReportRuntimeProgram() : std::move(program)) {}
 
 void PdfReportRuntime::Run(const ReportRun& run) {
+    RefuseProtectedFile(pdf_file_, protected_);
     exit_status_ = RunProgramAndWait(program_, ReportRuntimePdfArguments(run, pdf_file_));
 }
 

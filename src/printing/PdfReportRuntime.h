@@ -2,13 +2,16 @@
 // kalvinor-report with --pdf FILE instead of showing or printing, waits for it to end and keeps
 // its exit status (0: the PDF file was written; otherwise the runtime has said why on the
 // standard error it shares with this process). The runtime is started directly, without a
-// shell; a runtime that cannot be started raises std::runtime_error.
+// shell; a runtime that cannot be started raises std::runtime_error. A PDF file that leads to
+// one of the program's own files (Protect) is refused with std::runtime_error before the
+// runtime starts.
 #pragma once
 
 #include <optional>
 #include <string>
 
 #include "printing/ReportRuntime.h"
+#include "util/ProtectedFiles.h"
 
 namespace kalv {
 
@@ -16,6 +19,9 @@ class PdfReportRuntime : public ReportRuntime {
 public:
     // program: the runtime's executable (by default where ReportRuntimeProgram finds it).
     explicit PdfReportRuntime(std::string pdf_file, std::string program = {});
+
+    // The files the PDF must never be written onto.
+    void Protect(ProtectedFiles files) { protected_ = std::move(files); }
 
     void Run(const ReportRun& run) override;
 
@@ -27,6 +33,7 @@ private:
     std::string pdf_file_;
     std::string program_;
     std::optional<int> exit_status_;
+    ProtectedFiles protected_;
 };
 
 // WaitedReportRuntime: the same for a run shown or printed as the run says (kalvinor-cli report

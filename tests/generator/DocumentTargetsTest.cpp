@@ -168,6 +168,26 @@ TEST_F(DocumentTargetsTest, HtmlToStandardOutputStreamsTheDocumentInEveryEncodin
     }
 }
 
+TEST_F(DocumentTargetsTest, AReportPdfIsNeverWrittenOntoTheCatalogue) {
+    AddSampleCatalogue();
+    Form();  // the settings file as a first start writes it
+    WriteFile(dir / "LAll.RPT", "a report file");
+    for (const char* target : {"data/LTOP.DBF", "data/LDEV.DBT", "Kalvinor.ini", "LAll.RPT"}) {
+        SCOPED_TRACE(target);
+        const auto before = AllFiles();
+        std::vector<std::string> args = {"kalvinor-cli", "--program-dir", dir.dir(), "report",
+                                         "all",          "--pdf",         dir.dir() + target};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        std::ostringstream out, err;
+        EXPECT_EQ(cli::RunCli(static_cast<int>(argv.size()), argv.data(), out, err), 1);
+        EXPECT_NE(err.str().find("Нельзя записать \"" + dir.dir() + target + "\": это "),
+                  std::string::npos)
+            << err.str();
+        EXPECT_EQ(AllFiles(), before);
+    }
+}
+
 TEST_F(DocumentTargetsTest, PunctuationAndLettersOutsideTheAlphabetReadTheSameInEveryEncoding) {
     AddGroup(7, "«Офис-3000» — №1"_w);
     AddSubgroup(7, 1, "Ёлки и ёлочные украшения…"_w);

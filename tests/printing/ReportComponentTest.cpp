@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -121,6 +124,32 @@ TEST(PdfReportRuntime, WaitsForTheRuntimeAndKeepsItsStatus) {
         EXPECT_EQ(test::ReadFile(dir / "args"),
                   "/p/LGrp.RPT\n--value\n@CodeGrp=<>\n--pdf\n" + dir.dir() + "out.pdf\n");
     }
+}
+
+TEST(PdfReportRuntime, APdfThatLeadsToAProtectedFileIsRefusedBeforeTheRuntimeStarts) {
+    test::TempDir dir;
+    test::WriteFile(dir / "LTOP.DBF", "table");
+    ::symlink((dir / "LTOP.DBF").c_str(), (dir / "link.pdf").c_str());
+    for (const char* pdf : {"LTOP.DBF", "link.pdf"}) {
+        PdfReportRuntime runtime(dir.dir() + pdf, FakeRuntime(dir, 0));
+        runtime.Protect({{dir.dir() + "LTOP.DBF", std::string("таблица каталога"_w)}});
+        ReportRun run;
+        run.report_file = "/p/LAll.RPT";
+        try {
+            runtime.Run(run);
+            ADD_FAILURE() << pdf << ": started";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(Cp1251ToUtf8(e.what()).rfind("Нельзя записать \"" + dir.dir() + pdf + "\": это таблица каталога", 0), 0u)
+                << Cp1251ToUtf8(e.what());
+        }
+        EXPECT_FALSE(runtime.ExitStatus());
+        EXPECT_FALSE(std::filesystem::exists(dir / "args")) << "the runtime was not started";
+        EXPECT_EQ(test::ReadFile(dir / "LTOP.DBF"), "table");
+    }
+    PdfReportRuntime runtime(dir.dir() + "out.pdf", FakeRuntime(dir, 0));
+    runtime.Protect({{dir.dir() + "LTOP.DBF", std::string("таблица каталога"_w)}});
+    runtime.Run(ReportRun{});
+    EXPECT_EQ(runtime.ExitStatus(), 0) << "another file is written as before";
 }
 
 TEST(PdfReportRuntime, ARuntimeThatCannotBeStartedIsAnError) {
