@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "generator/HtmlDocument.h"
@@ -17,14 +18,12 @@
 namespace kalv {
 namespace {
 
-// The file a symbolic link finally leads to, or the path itself when it is no link or the link
-// leads nowhere.
-std::string LinkTarget(const std::string& path) {
-    struct stat info {};
-    if (::lstat(NativePath(path).c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+// The file a symbolic link finally leads to, or nothing when that cannot be told.
+std::optional<std::string> LinkTarget(const std::string& path) {
     std::unique_ptr<char, decltype(&::free)> real(::realpath(NativePath(path).c_str(), nullptr),
                                                   &::free);
-    return real ? PathFromNative(real.get()) : path;
+    if (!real) return std::nullopt;
+    return PathFromNative(real.get());
 }
 
 }  // namespace
@@ -32,8 +31,11 @@ std::string LinkTarget(const std::string& path) {
 DocumentFile::DocumentFile(std::string path, DocumentEncoding encoding,
                            const ProtectedFiles& protect)
     : path_(std::move(path)), target_(path_) {
+    const std::string native = NativePath(path_);
     struct stat info {};
-    const bool exists = ::stat(NativePath(path_).c_str(), &info) == 0;
+    bool exists = ::lstat(native.c_str(), &info) == 0;
+    const bool link = exists && S_ISLNK(info.st_mode);
+    if (link) exists = ::stat(native.c_str(), &info) == 0;  // a link that leads nowhere: no file
     if (exists) {
         if (const ProtectedFile* own = protect.Of(info.st_dev, info.st_ino))
             throw std::runtime_error(ProtectedFileRefusal(path_, *own));
@@ -43,23 +45,24 @@ DocumentFile::DocumentFile(std::string path, DocumentEncoding encoding,
         }
     }
     if (encoding != DocumentEncoding::kKoi8R) {
-        OpenDocument();
+        OpenDocument(exists);
         return;
     }
     if (exists) {
-        // Emptied as the rules say (and refused here when it may not be written); it waits
-        // for the rename, which goes to the file a link leads to.
-        OpenDocument();
-        ::close(fd_);
-        fd_ = -1;
-        target_ = LinkTarget(path_);
+        // It must be a file that may be written (a read-only document is refused here, as a
+        // direct write refuses it); it keeps its old text until the rename replaces it.
+        if (S_ISDIR(info.st_mode)) Fail(EISDIR);
+        if (::faccessat(AT_FDCWD, native.c_str(), W_OK, AT_EACCESS) != 0) Fail(errno);
+        if (link) {
+            const std::optional<std::string> target = LinkTarget(path_);
+            if (!target) {  // no file to put the temporary file beside: written through the link
+                OpenDocument(true);
+                return;
+            }
+            target_ = *target;
+        }
     }
-    try {
-        OpenTemporary();
-    } catch (...) {
-        Abandon();
-        throw;
-    }
+    OpenTemporary();
 }
 
 DocumentFile::~DocumentFile() { Abandon(); }
@@ -92,14 +95,17 @@ void DocumentFile::OpenStream() {
     streaming_ = true;
 }
 
-void DocumentFile::OpenDocument() {
+void DocumentFile::OpenDocument(bool exists) {
     const std::string native = NativePath(path_);
-    fd_ = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd_ >= 0) {
-        created_ = true;
-        return;
+    if (!exists) {
+        fd_ = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ >= 0) {
+            created_ = true;
+            return;
+        }
+        if (errno != EEXIST) Fail(errno);
     }
-    if (errno == EEXIST) fd_ = ::open(native.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    fd_ = ::open(native.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd_ < 0) Fail(errno);
 }
 

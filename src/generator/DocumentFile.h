@@ -9,10 +9,10 @@
 //   - otherwise windows-1251 and UTF-8 documents are written into the document file, created,
 //     or emptied when it exists. A koi8-r document is written into the temporary file
 //     "~!SA!~.tmp" beside it (beside the file a symbolic link leads to, so the link stays),
-//     which replaces the document by one rename at Close; an existing document is emptied
-//     first, a new one appears with the rename. Under the document's name there is never a part
-//     of a koi8-r text: nothing, the emptied file, or the finished document. Whatever stands
-//     under the temporary name is replaced, never written through.
+//     which replaces the document by one rename at Close: under the document's name there is
+//     the old document (checked writable first) or nothing until then, and the finished one
+//     after, never a part of it. Whatever stands under the temporary name is replaced, never
+//     written through. A link whose file cannot be named is written through, without one.
 // Every create, write, close and the rename is checked; a failure throws IoError with the
 // system's message. A DocumentFile destroyed without a successful Close removes its temporary
 // file, and the document file when no file of that name existed before.
@@ -46,7 +46,7 @@ private:
     [[noreturn]] void Fail(int error_number);
     void Abandon();  // closes, removes the temporary file and a document created here
     void OpenStream();
-    void OpenDocument();  // creates or empties the document file; its descriptor
+    void OpenDocument(bool exists);  // creates or empties the document file; its descriptor
     void OpenTemporary();
 
     std::string path_;

@@ -15,7 +15,7 @@ namespace {
 
 std::unique_ptr<char[]> EncodedBuffer(const DocumentEncoder& encoder, std::size_t size) {
     if (encoder.Identity()) return nullptr;
-    return std::unique_ptr<char[]>(new char[DocumentEncoder::OutputRoom(size)]);
+    return std::unique_ptr<char[]>(new char[size]);
 }
 
 }  // namespace
@@ -26,12 +26,12 @@ HtmlDocument::HtmlDocument(std::string path, DocumentEncoding encoding,
       file_(std::make_unique<DocumentFile>(path_, encoding, protect)),
       buffer_(new char[kBufferSize]),
       encoder_(encoding),
-      encoded_(EncodedBuffer(encoder_, kBufferSize)) {}
+      encoded_(EncodedBuffer(encoder_, kEncodedSize)) {}
 
 HtmlDocument::HtmlDocument(InMemoryDocument, DocumentEncoding encoding)
     : buffer_(new char[kBufferSize]),
       encoder_(encoding),
-      encoded_(EncodedBuffer(encoder_, kBufferSize)),
+      encoded_(EncodedBuffer(encoder_, kEncodedSize)),
       in_memory_(true) {}
 
 HtmlDocument::~HtmlDocument() {
@@ -74,18 +74,33 @@ void HtmlDocument::Append(std::string_view bytes) {
 }
 
 void HtmlDocument::Flush() {
-    const char* out = buffer_.get();
-    std::size_t size = used_;
-    if (encoded_) {
-        size = encoder_.Encode(buffer_.get(), used_, encoded_.get());
-        out = encoded_.get();
-    }
-    used_ = 0;
-    if (in_memory_) {
-        text_.append(out, size);
+    if (!encoded_) {
+        const std::size_t used = used_;
+        used_ = 0;
+        Put(buffer_.get(), used);
         return;
     }
-    if (file_) file_->Write(out, size);
+    // Encoded a slice at a time into a buffer that holds the usual text of the whole buffer, so
+    // that each flush is still about one write.
+    const std::size_t used = used_;
+    used_ = 0;
+    std::size_t pending = 0;
+    for (std::size_t at = 0; at < used; at += kEncodeSlice) {
+        const std::size_t n = std::min(kEncodeSlice, used - at);
+        if (kEncodedSize - pending < DocumentEncoder::OutputRoom(n)) {
+            Put(encoded_.get(), pending);
+            pending = 0;
+        }
+        pending += encoder_.Encode(buffer_.get() + at, n, encoded_.get() + pending);
+    }
+    Put(encoded_.get(), pending);
+}
+
+void HtmlDocument::Put(const char* bytes, std::size_t size) {
+    if (in_memory_)
+        text_.append(bytes, size);
+    else if (file_)
+        file_->Write(bytes, size);
 }
 
 void HtmlDocument::Close() {

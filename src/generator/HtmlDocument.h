@@ -107,8 +107,14 @@ private:
     }
     void Append(std::string_view bytes);
     void Flush();
+    void Put(const char* bytes, std::size_t size);  // into the file or the text
 
     static constexpr std::size_t kBufferSize = 256 * 1024;
+    // Encoding: slices of the buffer, into room for the buffer and a quarter (more text than
+    // that is put out in between).
+    static constexpr std::size_t kEncodeSlice = 16 * 1024;
+    static constexpr std::size_t kEncodedSize = kBufferSize + kBufferSize / 4;
+    static_assert(kEncodedSize >= DocumentEncoder::OutputRoom(kEncodeSlice));
 
     std::string path_;
     std::unique_ptr<DocumentFile> file_;  // none in memory, and once closed

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,7 +57,7 @@ TEST(DocumentFile, AKoi8RDocumentIsWrittenIntoItsTemporaryFileAndRenamedOnceAtCl
             HtmlDocument document(path.string(), DocumentEncoding::kKoi8R);
             WriteLines(document, 20000);  // more than the buffer: some of it is out already
             if (existed)
-                EXPECT_EQ(ReadFile(path), "") << "the document's name holds no part of the text";
+                EXPECT_EQ(ReadFile(path), "the old document") << "it stays until the rename";
             else
                 EXPECT_FALSE(fs::exists(path)) << "a new document appears with the rename";
             EXPECT_GT(fs::file_size(dir / "~!SA!~.tmp"), 0u);
@@ -93,18 +94,32 @@ TEST(DocumentFile, AnUnfinishedKoi8RDocumentLeavesNoTemporaryFileAndNoPartOfItsT
         }  // an error ended the run
         EXPECT_FALSE(fs::exists(dir / "~!SA!~.tmp"));
         if (existed)
-            EXPECT_EQ(ReadFile(path), "") << "emptied as the run began, never half written";
+            EXPECT_EQ(ReadFile(path), "the old document") << "never half written";
         else
             EXPECT_FALSE(fs::exists(path));
     }
 }
 
+TEST(DocumentFile, ADirectoryUnderTheDocumentsNameFailsWithTheSystemMessageInEveryEncoding) {
+    for (const DocumentEncoding encoding : kAll) {
+        TempDir dir;
+        fs::create_directory(dir / "taken.htm");
+        try {
+            HtmlDocument document((dir / "taken.htm").string(), encoding);
+            FAIL() << "a directory opened as a document";
+        } catch (const IoError& e) {
+            EXPECT_EQ(std::string(e.what()), SystemErrorText(EISDIR));
+        }
+        EXPECT_EQ(FilesIn(dir.path()), 1u);
+    }
+}
+
 // A child process writes a big koi8-r document and is killed at some moment; the document's
-// name then holds the emptied file or the whole document, nothing between.
+// name then holds the old document or the whole new one, nothing between.
 TEST(DocumentFile, AKilledKoi8RRunNeverLeavesAPartOfTheDocumentUnderItsName) {
     constexpr int kLines = 200000;
     const std::string whole = InMemory(DocumentEncoding::kKoi8R, kLines);
-    int emptied = 0, finished = 0;
+    int old = 0, finished = 0;
     for (int round = 0; round < 12; ++round) {
         SCOPED_TRACE(round);
         TempDir dir;
@@ -129,10 +144,11 @@ TEST(DocumentFile, AKilledKoi8RRunNeverLeavesAPartOfTheDocumentUnderItsName) {
         int status = 0;
         waitpid(child, &status, 0);
         const std::string now = ReadFile(path);
-        EXPECT_TRUE(now.empty() || now == whole) << now.size() << " bytes of " << whole.size();
-        (now.empty() ? emptied : finished)++;
+        EXPECT_TRUE(now == "the old document" || now == whole)
+            << now.size() << " bytes of " << whole.size();
+        (now == whole ? finished : old)++;
     }
-    EXPECT_GT(emptied, 0) << "no kill came in the middle of a run";
+    EXPECT_GT(old, 0) << "no kill came in the middle of a run";
 }
 
 TEST(DocumentFile, AKoi8RDocumentReachedThroughALinkKeepsTheLinkAndFillsItsTarget) {
@@ -218,11 +234,14 @@ TEST(DocumentFile, APipeOrADeviceIsWrittenStraightThroughInEveryEncoding) {
         EXPECT_EQ(FilesIn(dir.path()), 1u) << "no temporary file beside a pipe";
         EXPECT_TRUE(fs::is_fifo(fifo));
 
-        HtmlDocument null_device("/dev/null", encoding);
+        // A device: a null device made in the directory where the system lets us (as root).
+        const fs::path device = dir / "null";
+        if (mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) continue;
+        HtmlDocument null_device(device.string(), encoding);
         WriteLines(null_device, 10);
         null_device.Close();
-        EXPECT_FALSE(fs::exists("/dev/~!SA!~.tmp"));
-        EXPECT_TRUE(fs::is_character_file("/dev/null"));
+        EXPECT_TRUE(fs::is_character_file(device));
+        EXPECT_EQ(FilesIn(dir.path()), 2u) << "no temporary file beside a device";
     }
 }
 

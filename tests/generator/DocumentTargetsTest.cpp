@@ -2,6 +2,7 @@
 // report file (in any encoding, by any path to it); straight into standard output or a pipe;
 // and the characters that koi8-r lacks or holds outside the letters, in every encoding.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -134,8 +135,18 @@ std::string WithoutSeparators(std::string text) {
     return text;
 }
 
+// What stands as a temporary file in /dev (another program may have left one there): nothing,
+// or its inode and modification time.
+std::string DevTemporary() {
+    struct stat info {};
+    if (lstat("/dev/~!SA!~.tmp", &info) != 0) return "none";
+    return std::to_string(info.st_ino) + " " + std::to_string(info.st_mtim.tv_sec) + "." +
+           std::to_string(info.st_mtim.tv_nsec);
+}
+
 TEST_F(DocumentTargetsTest, HtmlToStandardOutputStreamsTheDocumentInEveryEncoding) {
     AddSampleCatalogue();
+    const std::string dev_temporary_before = DevTemporary();
     for (const auto& [rg1, encoding] : kEncodings) {
         SCOPED_TRACE(rg1);
         WriteFile(dir / "Kalvinor.ini", "[HTML]\r\nCodirIndex=" + std::to_string(rg1) + "\r\n");
@@ -162,8 +173,19 @@ TEST_F(DocumentTargetsTest, HtmlToStandardOutputStreamsTheDocumentInEveryEncodin
         EXPECT_EQ(CliInChild(dir.dir(), {"html", "all", "--output", "/dev/stdout"}, out), 0);
         close(out);
         EXPECT_EQ(WithoutSeparators(ReadFile(file)), expected);
+
+        // Into a file removed after standard output was sent to it ("-" names standard output).
+        const int removed = open((dir / "removed.htm").c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(removed, 0);
+        fs::remove(dir / "removed.htm");
+        EXPECT_EQ(CliInChild(dir.dir(), {"html", "all", "--output", "-"}, removed), 0);
+        std::string kept;
+        for (ssize_t n; (n = pread(removed, buffer, sizeof buffer, static_cast<off_t>(kept.size()))) > 0;)
+            kept.append(buffer, static_cast<std::size_t>(n));
+        close(removed);
+        EXPECT_EQ(WithoutSeparators(kept), expected);
         EXPECT_FALSE(fs::exists(dir / "~!SA!~.tmp"));
-        EXPECT_FALSE(fs::exists("/dev/~!SA!~.tmp"));
+        EXPECT_EQ(DevTemporary(), dev_temporary_before) << "nothing made or changed in /dev";
         EXPECT_TRUE(fs::is_symlink("/dev/stdout"));
     }
 }
