@@ -8,7 +8,7 @@
 namespace kalv {
 
 std::string_view DocumentCharset(const GeneratorSettings& settings) {
-    return settings.koi8r ? "koi8-r" : "windows-1251";
+    return CharsetName(settings.encoding);
 }
 
 void WriteModernPageHead(HtmlDocument& document, const GeneratorSettings& settings,

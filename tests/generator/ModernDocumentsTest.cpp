@@ -150,7 +150,7 @@ TEST_F(ModernDocumentsTest, EveryKindOfDocumentPassesAStrictParseAndTidy) {
     form.Settings.SpinEdit5 = 2;
     std::vector<std::string> files;
     int n = 0;
-    for (const int encoding : {0, 1}) {
+    for (const int encoding : {0, 1, 2}) {
         form.Settings.RG1 = encoding;
         for (const auto command : {&TForm1::N17Click, &TForm1::N19Click, &TForm1::N18Click}) {
             for (const std::int32_t group : {1, 4}) {
