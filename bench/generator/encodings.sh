@@ -27,7 +27,7 @@ settings() {  # $1 encoding index, $2 1 for a set
 seconds() {  # the wall seconds of a command
     local start end
     start=$(date +%s.%N)
-    "$@" > /dev/null
+    "$@" > /dev/null 2>&1
     end=$(date +%s.%N)
     echo "$end - $start" | bc
 }
