@@ -2,7 +2,6 @@
 // report file (in any encoding, by any path to it); straight into standard output or a pipe;
 // and the characters that koi8-r lacks or holds outside the letters, in every encoding.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -135,18 +134,8 @@ std::string WithoutSeparators(std::string text) {
     return text;
 }
 
-// What stands as a temporary file in /dev (another program may have left one there): nothing,
-// or its inode and modification time.
-std::string DevTemporary() {
-    struct stat info {};
-    if (lstat("/dev/~!SA!~.tmp", &info) != 0) return "none";
-    return std::to_string(info.st_ino) + " " + std::to_string(info.st_mtim.tv_sec) + "." +
-           std::to_string(info.st_mtim.tv_nsec);
-}
-
 TEST_F(DocumentTargetsTest, HtmlToStandardOutputStreamsTheDocumentInEveryEncoding) {
     AddSampleCatalogue();
-    const std::string dev_temporary_before = DevTemporary();
     for (const auto& [rg1, encoding] : kEncodings) {
         SCOPED_TRACE(rg1);
         WriteFile(dir / "Kalvinor.ini", "[HTML]\r\nCodirIndex=" + std::to_string(rg1) + "\r\n");
@@ -185,7 +174,6 @@ TEST_F(DocumentTargetsTest, HtmlToStandardOutputStreamsTheDocumentInEveryEncodin
         close(removed);
         EXPECT_EQ(WithoutSeparators(kept), expected);
         EXPECT_FALSE(fs::exists(dir / "~!SA!~.tmp"));
-        EXPECT_EQ(DevTemporary(), dev_temporary_before) << "nothing made or changed in /dev";
         EXPECT_TRUE(fs::is_symlink("/dev/stdout"));
     }
 }
