@@ -1,5 +1,6 @@
 #include "platform/dbase/Table.h"
 
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <utility>
@@ -7,6 +8,7 @@
 #include "platform/dbase/DataSource.h"
 #include "platform/dbase/FieldCodec.h"
 #include "platform/dbase/MdxTags.h"
+#include "platform/dbase/ParallelWork.h"
 #include "platform/dbase/TableImpl.h"
 #include "util/CodePage.h"
 
@@ -125,9 +127,43 @@ void TableImpl::BuildTag() {
         tag_ =
             Tag(number ? Tag::Kind::kNumber : Tag::Kind::kText, static_cast<std::size_t>(f.length));
         tag_.Reserve(count + count / 8 + 64);  // room to append an eighth more without a copy
-        for (std::uint32_t r = 0; r < count; ++r) SetKeyFromRecord(r, dbf_->Record(r));
+        tag_.ResizeKeys(count);
     }
-    tag_.Build(count, [this](std::uint32_t r) { return dbf_->Record(r)[0] != '*'; });
+    // Every record's key and whether it is visible, slices of the file on several threads;
+    // the records some way ahead are asked for early (a key lies on another cache line).
+    std::vector<std::vector<std::uint32_t>> visible(SliceCount(count));
+    const std::size_t ahead = 16 * dbf_->RecordLength();
+    const std::size_t key_offset =
+        key_field_ < 0
+            ? 0
+            : static_cast<std::size_t>(dbf_->Fields()[static_cast<std::size_t>(key_field_)].offset);
+    ForEachSlice(count, [&](std::size_t begin, std::size_t end, std::size_t slice) {
+        std::vector<std::uint32_t>& rows = visible[slice];
+        rows.reserve(end - begin);
+        for (auto r = static_cast<std::uint32_t>(begin); r < end; ++r) {
+            const char* record = dbf_->Record(r);
+            if (r + 16 < end) {
+                __builtin_prefetch(record + ahead);
+                __builtin_prefetch(record + ahead + key_offset);
+            }
+            SetKeyFromRecord(r, record);
+            if (record[0] != '*')
+                rows.push_back(r);
+        }
+    });
+    std::vector<std::uint32_t> rows;
+    if (visible.size() == 1) {
+        rows.swap(visible[0]);
+    } else {
+        std::size_t total = 0;
+        for (const auto& slice : visible) total += slice.size();
+        rows.reserve(total);
+        for (auto& slice : visible) {
+            rows.insert(rows.end(), slice.begin(), slice.end());
+            slice = {};
+        }
+    }
+    tag_.BuildFromRows(std::move(rows));
 }
 
 std::optional<TagSource> TableImpl::SourceOfTag() const {
@@ -175,30 +211,40 @@ bool TableImpl::TagMatchesFile(const Tag& tag) const {
     const auto visible = tag.VisibleRecords(count);
     if (!visible)
         return false;
-    std::size_t live = 0;
-    for (std::uint32_t r = 0; r < count; ++r) {
-        const char* record = dbf_->Record(r);
-        const bool shown = record[0] != '*';
-        if (shown != (*visible)[r])
-            return false;
-        live += shown ? 1 : 0;
-        const std::string_view raw(record + offset, length);
-        switch (kind) {
-            case Tag::Kind::kRecord:
-                break;
-            case Tag::Kind::kNumber: {
-                bool bad = false;  // a key that is not a number: built again, which says so
-                const auto value = ParseStoredNumber(raw, &bad);
-                if (bad || !tag.NumberIs(r, value.value_or(0.0)))
-                    return false;
-                break;
+    // Slices of the file on several threads; a slice stops at its first mismatch.
+    std::atomic<std::size_t> live{0};
+    std::atomic<bool> matches{true};
+    ForEachSlice(count, [&](std::size_t begin, std::size_t end, std::size_t) {
+        std::size_t shown_here = 0;
+        for (auto r = static_cast<std::uint32_t>(begin); r < end; ++r) {
+            const char* record = dbf_->Record(r);
+            const bool shown = record[0] != '*';
+            const std::string_view raw(record + offset, length);
+            bool same = shown == (*visible)[r];
+            switch (kind) {
+                case Tag::Kind::kRecord:
+                    break;
+                case Tag::Kind::kNumber: {
+                    bool bad = false;  // a key that is not a number: built again, which says so
+                    const auto value = ParseStoredNumber(raw, &bad);
+                    same = same && !bad && tag.NumberIs(r, value.value_or(0.0));
+                    break;
+                }
+                case Tag::Kind::kText:
+                    same =
+                        same && (convert ? tag.TextIs(r, Cp866ToCp1251(raw)) : tag.TextIs(r, raw));
+                    break;
             }
-            case Tag::Kind::kText:
-                if (!(convert ? tag.TextIs(r, Cp866ToCp1251(raw)) : tag.TextIs(r, raw)))
-                    return false;
-                break;
+            if (!same) {
+                matches = false;
+                return;
+            }
+            shown_here += shown ? 1 : 0;
         }
-    }
+        live += shown_here;
+    });
+    if (!matches)
+        return false;
     return live == tag.Order().Size();
 }
 

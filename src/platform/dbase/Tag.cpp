@@ -1,5 +1,7 @@
 #include "platform/dbase/Tag.h"
 
+#include <algorithm>
+
 namespace kalv::dbase {
 
 void Tag::Reserve(std::size_t records) {
@@ -7,6 +9,13 @@ void Tag::Reserve(std::size_t records) {
         numbers_.reserve(records);
     if (kind_ == Kind::kText)
         texts_.reserve(records * text_length_);
+}
+
+void Tag::ResizeKeys(std::size_t records) {
+    if (kind_ == Kind::kNumber)
+        numbers_.resize(records, 0.0);
+    if (kind_ == Kind::kText)
+        texts_.resize(records * text_length_, ' ');
 }
 
 void Tag::SetNumber(std::uint32_t recno, double value) {
@@ -20,6 +29,41 @@ void Tag::SetText(std::uint32_t recno, std::string_view padded) {
     if (texts_.size() < at + text_length_)
         texts_.resize(at + text_length_, ' ');
     std::memcpy(&texts_[at], padded.data(), std::min(padded.size(), text_length_));
+}
+
+void Tag::BuildFromRows(std::vector<std::uint32_t> rows) {
+    // Where each ascending run of the file's order starts: a table that was written in key
+    // order and then appended to (a few sorted runs) is merged in linear time, not sorted.
+    constexpr std::size_t kMaxRuns = 16;
+    std::vector<std::size_t> runs{0};
+    for (std::size_t i = 1; i < rows.size() && runs.size() <= kMaxRuns; ++i)
+        if (!Less(rows[i - 1], rows[i]))
+            runs.push_back(i);
+    const auto less = [this](std::uint32_t a, std::uint32_t b) { return Less(a, b); };
+    if (runs.size() > kMaxRuns) {
+        SortRows(rows);
+    } else if (runs.size() > 1) {
+        runs.push_back(rows.size());
+        std::vector<std::uint32_t> merged(rows.size());
+        while (runs.size() > 2) {
+            std::vector<std::size_t> next{0};
+            for (std::size_t i = 0; i + 1 < runs.size(); i += 2) {
+                const auto first = rows.begin() + static_cast<std::ptrdiff_t>(runs[i]);
+                const auto middle = rows.begin() + static_cast<std::ptrdiff_t>(runs[i + 1]);
+                const auto last = i + 2 < runs.size()
+                                      ? rows.begin() + static_cast<std::ptrdiff_t>(runs[i + 2])
+                                      : middle;
+                std::merge(first, middle, middle, last,
+                           merged.begin() + static_cast<std::ptrdiff_t>(runs[i]), less);
+                next.push_back(static_cast<std::size_t>(last - rows.begin()));
+            }
+            if (next.back() != rows.size())
+                next.push_back(rows.size());
+            rows.swap(merged);
+            runs.swap(next);
+        }
+    }
+    order_.Assign(rows);
 }
 
 SearchKey Tag::KeyOf(std::uint32_t recno) const {

@@ -60,6 +60,9 @@ class Tag {
     const RecordOrder& Order() const { return order_; }
 
     void Reserve(std::size_t records);
+    // Room for the keys of that many records, so that setting them does not reallocate
+    // (records on other threads may then be set at the same time).
+    void ResizeKeys(std::size_t records);
     void SetNumber(std::uint32_t recno, double value);
     void SetText(std::uint32_t recno, std::string_view padded);  // exactly TextLength() bytes
     SearchKey KeyOf(std::uint32_t recno) const;
@@ -85,6 +88,8 @@ class Tag {
     // Orders every record for which visible(recno) holds.
     template <class Visible>
     void Build(std::uint32_t record_count, Visible visible);
+    // Orders the visible records, given in ascending record numbers, each with its key set.
+    void BuildFromRows(std::vector<std::uint32_t> rows);
 
     // (key, recno) of a against b.
     bool Less(std::uint32_t a, std::uint32_t b) const {
@@ -131,6 +136,8 @@ class Tag {
     }
 
   private:
+    // Puts visible records (ascending record numbers) in (key, record number) order.
+    void SortRows(std::vector<std::uint32_t>& rows) const;  // TagSort.cpp
     int Compare(std::uint32_t a, std::uint32_t b) const {
         switch (kind_) {
             case Kind::kRecord:
@@ -155,42 +162,10 @@ template <class Visible>
 void Tag::Build(std::uint32_t record_count, Visible visible) {
     std::vector<std::uint32_t> rows;
     rows.reserve(record_count);
-    // Where each ascending run of the file's order starts: a table that was written in key
-    // order and then appended to (a few sorted runs) is merged in linear time, not sorted.
-    constexpr std::size_t kMaxRuns = 16;
-    std::vector<std::size_t> runs{0};
-    for (std::uint32_t r = 0; r < record_count; ++r) {
-        if (!visible(r))
-            continue;
-        if (runs.size() <= kMaxRuns && !rows.empty() && !Less(rows.back(), r))
-            runs.push_back(rows.size());
-        rows.push_back(r);
-    }
-    const auto less = [this](std::uint32_t a, std::uint32_t b) { return Less(a, b); };
-    if (runs.size() > kMaxRuns) {
-        std::sort(rows.begin(), rows.end(), less);
-    } else if (runs.size() > 1) {
-        runs.push_back(rows.size());
-        std::vector<std::uint32_t> merged(rows.size());
-        while (runs.size() > 2) {
-            std::vector<std::size_t> next{0};
-            for (std::size_t i = 0; i + 1 < runs.size(); i += 2) {
-                const auto first = rows.begin() + static_cast<std::ptrdiff_t>(runs[i]);
-                const auto middle = rows.begin() + static_cast<std::ptrdiff_t>(runs[i + 1]);
-                const auto last = i + 2 < runs.size()
-                                      ? rows.begin() + static_cast<std::ptrdiff_t>(runs[i + 2])
-                                      : middle;
-                std::merge(first, middle, middle, last,
-                           merged.begin() + static_cast<std::ptrdiff_t>(runs[i]), less);
-                next.push_back(static_cast<std::size_t>(last - rows.begin()));
-            }
-            if (next.back() != rows.size())
-                next.push_back(rows.size());
-            rows.swap(merged);
-            runs.swap(next);
-        }
-    }
-    order_.Assign(rows);
+    for (std::uint32_t r = 0; r < record_count; ++r)
+        if (visible(r))
+            rows.push_back(r);
+    BuildFromRows(std::move(rows));
 }
 
 }  // namespace kalv::dbase
