@@ -209,7 +209,11 @@ std::uint16_t TableImpl::Regenerate() {
         return static_cast<std::uint16_t>(ErrorCode::kNeedExclusive);
     if (state_ != TableState::kBrowse)
         self_.Cancel();
-    BuildTag();
+    // A tag that matches the file record by record (keys and deleted flags) holds the order a
+    // build would make: it stays, and the build's sort is saved (a pack's reopen has just built
+    // it, and nothing else can write the file while it is open exclusively).
+    if (!TagMatchesFile(tag_))
+        BuildTag();
     RecomputeBounds();
     GoFirst();
     NotifyVisible();

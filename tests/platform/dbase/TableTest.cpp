@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "platform/dbase/DataSource.h"
 #include "platform/dbase/EngineError.h"
 #include "platform/dbase/TestTables.h"
@@ -512,6 +514,42 @@ TEST_F(TableTest, MemoTextsOfEverySizeSurviveReopening) {
                                   "b");
               }),
               ErrorCode::kBadValue);
+}
+
+// Regenerating keeps an order that matches the file and rebuilds one that does not: a key or a
+// deleted flag changed in the file behind the tag (by another program) moves its record.
+TEST_F(TableTest, RegenerateIndexesOrdersTheRecordsAsTheFileHoldsThemNow) {
+    Reopen();
+    table_->Close();
+    table_->SetExclusive(true);
+    table_->Open();
+    for (int c : {5, 3, 9, 7}) {
+        table_->Append();
+        table_->SetInteger("CODE", c);
+        table_->Post();
+    }
+    table_->FindKey(9);
+    table_->Delete();
+    EXPECT_EQ(table_->RegenerateIndexes(), 0);
+    EXPECT_EQ(AllCodes(*table_), (V{3, 5, 7}));
+
+    const std::string path = dir_.dir() + "T.DBF";
+    const std::string head = kalv::test::ReadFile(path).substr(0, 12);
+    const auto header = static_cast<std::size_t>(static_cast<unsigned char>(head[8]) |
+                                                 static_cast<unsigned char>(head[9]) << 8);
+    const auto length = static_cast<std::size_t>(static_cast<unsigned char>(head[10]) |
+                                                 static_cast<unsigned char>(head[11]) << 8);
+    const auto overwrite = [&](std::size_t at, std::string_view bytes) {
+        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(static_cast<std::streamoff>(at));
+        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    };
+    overwrite(header + 1, "     1");  // the first record's code 5 becomes 1
+    EXPECT_EQ(table_->RegenerateIndexes(), 0);
+    EXPECT_EQ(AllCodes(*table_), (V{1, 3, 7}));
+    overwrite(header + 2 * length, " ");  // code 9 no longer deleted
+    EXPECT_EQ(table_->RegenerateIndexes(), 0);
+    EXPECT_EQ(AllCodes(*table_), (V{1, 3, 7, 9}));
 }
 
 TEST_F(TableTest, DeleteThenPackRemovesRecordsForGoodAndKeepsOtherMemos) {
