@@ -262,6 +262,15 @@ bool TableImpl::TakeCachedTag() {
     return true;
 }
 
+bool TableImpl::TakePackedTag() {
+    std::optional<Tag> packed = std::move(packed_tag_);
+    packed_tag_.reset();
+    if (!packed || !TagMatchesFile(*packed))
+        return false;
+    tag_ = std::move(*packed);
+    return true;
+}
+
 void TableImpl::KeepTag() {
     if (const auto source = SourceOfTag())
         TagCache::Keep(*source, std::move(tag_), dbf_->GiveUpMapping());
@@ -380,10 +389,11 @@ void TableImpl::Open() {
                 throw EngineError(ErrorCode::kTagNotFound, path, index_name_);
             key_field_ = it->second;
         }
-        if (!TakeCachedTag())
+        if (!TakeCachedTag() && !TakePackedTag())
             BuildTag();
         dbf_->CheckIntact();
     } catch (...) {
+        packed_tag_.reset();
         memo_.reset();
         dbf_.reset();
         infos_.clear();

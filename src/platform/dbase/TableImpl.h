@@ -82,6 +82,9 @@ class TableImpl {
     std::optional<TagSource> SourceOfTag() const;
     bool TagMatchesFile(const Tag& tag) const;
     bool TakeCachedTag();
+    // A pack's reopen takes the tag the pack made for the packed file (packed_tag_), after the
+    // same check against the file.
+    bool TakePackedTag();
     void KeepTag();
     void SetKeyFromRecord(std::uint32_t recno, const char* record);
     void NotifyData();
@@ -205,6 +208,7 @@ class TableImpl {
     mutable std::vector<NumberTextBuffer> number_texts_;  // by field index (N and F fields)
     int key_field_ = -1;
     Tag tag_;
+    std::optional<Tag> packed_tag_;  // set by Pack for its reopen only
 
     TableState state_ = TableState::kInactive;
     bool has_range_ = false;

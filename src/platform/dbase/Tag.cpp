@@ -89,6 +89,34 @@ std::optional<std::vector<bool>> Tag::VisibleRecords(std::uint32_t record_count)
     return visible;
 }
 
+std::optional<Tag> Tag::Packed(std::uint32_t record_count) const {
+    const auto visible = VisibleRecords(record_count);
+    if (!visible)
+        return std::nullopt;
+    Tag packed(kind_, text_length_);
+    const std::size_t live = order_.Size();
+    packed.Reserve(live + live / 8 + 64);  // as a build makes room for appends
+    packed.ResizeKeys(live);
+    std::vector<std::uint32_t> number(record_count, 0);
+    std::uint32_t next = 0;
+    for (std::uint32_t r = 0; r < record_count; ++r) {
+        if (!(*visible)[r])
+            continue;
+        number[r] = next;
+        if (kind_ == Kind::kNumber)
+            packed.numbers_[next] = numbers_[r];
+        if (kind_ == Kind::kText)
+            std::memcpy(&packed.texts_[static_cast<std::size_t>(next) * text_length_],
+                        &texts_[static_cast<std::size_t>(r) * text_length_], text_length_);
+        ++next;
+    }
+    std::vector<std::uint32_t> rows;
+    rows.reserve(live);
+    order_.ForEach(0, live, [&](std::uint32_t recno) { rows.push_back(number[recno]); });
+    packed.order_.Assign(rows);
+    return packed;
+}
+
 SearchKey Tag::MakeKey(std::string_view text) const {
     SearchKey key;
     key.text.assign(text.substr(0, text_length_));

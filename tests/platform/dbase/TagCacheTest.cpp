@@ -232,6 +232,57 @@ TEST_F(TagCacheTest, AReopenAfterAPackHasTheBuiltOrder) {
     EXPECT_EQ(walk, Rebuilt(dir_, "IDTHIS"));
 }
 
+// The packed table's order comes from the tag before the pack (the deleted records gone, the
+// others numbered again): the same order a build from the packed file gives, ties included,
+// for a text and a number tag, with deletes at the start, at the end and in between.
+TEST_F(TagCacheTest, APackReopensOnTheOrderABuildFromThePackedFileGives) {
+    for (const std::string tag : {"IDTHIS", "CODE"}) {
+        SCOPED_TRACE(tag);
+        TagCache::Clear();
+        const std::string file = tag == "CODE" ? "PC.DBF" : "PI.DBF";
+        CreateTable(dir_.dir() + file, ItemsDefinition());
+        auto packer = MakeTable(dir_, file, tag);
+        packer->SetExclusive(true);
+        packer->Open();
+        for (int i = 0; i < 300; ++i) {  // many ties, each record named by its number
+            const int code = (i * 37) % 23;
+            packer->Append();
+            packer->SetInteger("CODE", code);
+            packer->SetText("NAME", "r" + std::to_string(i));
+            packer->SetText(
+                "IDTHIS", std::string(6 - std::to_string(code).size(), '0') + std::to_string(code));
+            packer->Post();
+        }
+        const auto named = [](Table& t) {
+            std::vector<std::string> out;
+            for (t.First(); !t.Eof(); t.Next())
+                out.push_back(t.GetText("IDTHIS") + "/" + t.GetText("NAME"));
+            return out;
+        };
+        std::size_t deleted = 0;
+        for (packer->First(); !packer->Eof();) {
+            const int i = std::stoi(packer->GetText("NAME").substr(1));
+            if (i == 0 || i == 299 || i % 7 == 3) {
+                packer->Delete();
+                ++deleted;
+            } else {
+                packer->Next();
+            }
+        }
+        const auto before = named(*packer);
+        ASSERT_EQ(packer->Pack(), 0);
+        EXPECT_EQ(packer->RowCount(), 300 - deleted);
+        const auto packed = named(*packer);
+        packer->Close();
+        EXPECT_EQ(packed, before);
+        TagCache::Clear();
+        auto fresh = MakeTable(dir_, file, tag);
+        fresh->Open();
+        EXPECT_EQ(named(*fresh), packed);
+        fresh->Close();
+    }
+}
+
 // Another process (a child with its own engine) changes the table between close and reopen.
 class TagCacheProcessTest : public TagCacheTest,
                             public ::testing::WithParamInterface<WriterCase> {};
