@@ -342,8 +342,11 @@ def print_table(rows):
             met = bm / am >= 30
             ratio_text = "%.1fx / %.1fx faster" % (bb / ab, bm / am)
         else:
-            shown_goal = "<= %.2gx" % goal
+            shown_goal = "<= %.3gx" % goal
             met = ratio <= goal
+            if name == "window" and label == "10M":
+                shown_goal += ", <= 2 s"
+                met = met and am <= 2.0
             ratio_text = "%.2f / %.2f" % (ab / bb, ratio)
         mem = "%.2f" % (peak * 1024 / files) if files and peak else "-"
         own_text = "%.3f" % (own * 1024 / files) if files and own else "-"
