@@ -29,6 +29,13 @@ class RecordOrder {
         const std::size_t found = ChunkOf(row);
         return chunks_[found][row - starts_[found]];
     }
+    // Replaces every record number r by renumber(r), row by row; renumber must keep their order.
+    template <class F>
+    void Renumber(F renumber) {
+        for (std::vector<std::uint32_t>& chunk : chunks_)
+            for (std::uint32_t& recno : chunk) recno = renumber(recno);
+        version_ = NextVersion();
+    }
     void Insert(std::size_t row, std::uint32_t recno);
     void Erase(std::size_t row);
     // Changes with every change of the sequence and never repeats, across all the orders of the

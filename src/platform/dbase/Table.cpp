@@ -131,15 +131,18 @@ void TableImpl::BuildTag() {
     }
     // Every record's key and whether it is visible, slices of the file on several threads;
     // the records some way ahead are asked for early (a key lies on another cache line).
-    std::vector<std::vector<std::uint32_t>> visible(SliceCount(count));
+    // Each slice puts its visible records at the start of its part of rows; the parts are
+    // then moved together.
+    std::vector<std::uint32_t> rows(count);
+    std::vector<std::size_t> kept(SliceCount(count), 0);
+    std::vector<std::size_t> starts(kept.size(), 0);
     const std::size_t ahead = 16 * dbf_->RecordLength();
     const std::size_t key_offset =
         key_field_ < 0
             ? 0
             : static_cast<std::size_t>(dbf_->Fields()[static_cast<std::size_t>(key_field_)].offset);
     ForEachSlice(count, [&](std::size_t begin, std::size_t end, std::size_t slice) {
-        std::vector<std::uint32_t>& rows = visible[slice];
-        rows.reserve(end - begin);
+        std::size_t at = begin;
         for (auto r = static_cast<std::uint32_t>(begin); r < end; ++r) {
             const char* record = dbf_->Record(r);
             if (r + 16 < end) {
@@ -148,21 +151,19 @@ void TableImpl::BuildTag() {
             }
             SetKeyFromRecord(r, record);
             if (record[0] != '*')
-                rows.push_back(r);
+                rows[at++] = r;
         }
+        starts[slice] = begin;
+        kept[slice] = at - begin;
     });
-    std::vector<std::uint32_t> rows;
-    if (visible.size() == 1) {
-        rows.swap(visible[0]);
-    } else {
-        std::size_t total = 0;
-        for (const auto& slice : visible) total += slice.size();
-        rows.reserve(total);
-        for (auto& slice : visible) {
-            rows.insert(rows.end(), slice.begin(), slice.end());
-            slice = {};
-        }
+    std::size_t total = 0;
+    for (std::size_t slice = 0; slice < kept.size(); ++slice) {
+        std::copy(rows.begin() + static_cast<std::ptrdiff_t>(starts[slice]),
+                  rows.begin() + static_cast<std::ptrdiff_t>(starts[slice] + kept[slice]),
+                  rows.begin() + static_cast<std::ptrdiff_t>(total));
+        total += kept[slice];
     }
+    rows.resize(total);
     tag_.BuildFromRows(std::move(rows));
 }
 

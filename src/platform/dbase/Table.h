@@ -156,7 +156,7 @@ class Table {
     void SetText(int field, std::string_view text);
 
     // --- Maintenance (open exclusively and writable): the result code, 0 for success ---
-    std::uint16_t Pack();               // without deleted records, memo without dead blocks
+    std::uint16_t Pack();  // without deleted records, memo without dead blocks
     // Rebuilds the tags from the file (a tag that matches the file record by record already
     // holds the same order and is kept).
     std::uint16_t RegenerateIndexes();

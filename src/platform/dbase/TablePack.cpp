@@ -195,7 +195,10 @@ std::uint16_t TableImpl::Pack() {
     // Reopen on the new files, at the first record. The packed file holds the live records in
     // their old order, so its tag is this one without the deleted records, numbered again
     // (checked against the new file at the reopen like any kept tag).
-    packed_tag_ = tag_.Packed(dbf_->RecordCount());
+    if (tag_.Pack(dbf_->RecordCount())) {
+        packed_tag_ = std::move(tag_);
+        tag_ = Tag();
+    }
     Close();
     try {
         Open();

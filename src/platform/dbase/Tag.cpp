@@ -1,6 +1,7 @@
 #include "platform/dbase/Tag.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace kalv::dbase {
 
@@ -89,32 +90,46 @@ std::optional<std::vector<bool>> Tag::VisibleRecords(std::uint32_t record_count)
     return visible;
 }
 
-std::optional<Tag> Tag::Packed(std::uint32_t record_count) const {
-    const auto visible = VisibleRecords(record_count);
-    if (!visible)
-        return std::nullopt;
-    Tag packed(kind_, text_length_);
-    const std::size_t live = order_.Size();
-    packed.Reserve(live + live / 8 + 64);  // as a build makes room for appends
-    packed.ResizeKeys(live);
-    std::vector<std::uint32_t> number(record_count, 0);
+bool Tag::Pack(std::uint32_t record_count) {
+    // Which records are in the order, and how many of them come before each 64.
+    std::vector<std::uint64_t> bits((static_cast<std::size_t>(record_count) + 63) / 64, 0);
+    bool inside = true;
+    order_.ForEach(0, order_.Size(), [&](std::uint32_t recno) {
+        if (recno < record_count)
+            bits[recno / 64] |= std::uint64_t{1} << (recno % 64);
+        else
+            inside = false;
+    });
+    if (!inside)
+        return false;
+    std::vector<std::uint32_t> before(bits.size());
+    std::uint32_t live = 0;
+    for (std::size_t w = 0; w < bits.size(); ++w) {
+        before[w] = live;
+        live += static_cast<std::uint32_t>(std::popcount(bits[w]));
+    }
+    // The keys moved down in place (a record's new number is never above its old one).
     std::uint32_t next = 0;
     for (std::uint32_t r = 0; r < record_count; ++r) {
-        if (!(*visible)[r])
+        if ((bits[r / 64] >> (r % 64) & 1) == 0)
             continue;
-        number[r] = next;
         if (kind_ == Kind::kNumber)
-            packed.numbers_[next] = numbers_[r];
-        if (kind_ == Kind::kText)
-            std::memcpy(&packed.texts_[static_cast<std::size_t>(next) * text_length_],
+            numbers_[next] = numbers_[r];
+        if (kind_ == Kind::kText && next != r)
+            std::memcpy(&texts_[static_cast<std::size_t>(next) * text_length_],
                         &texts_[static_cast<std::size_t>(r) * text_length_], text_length_);
         ++next;
     }
-    std::vector<std::uint32_t> rows;
-    rows.reserve(live);
-    order_.ForEach(0, live, [&](std::uint32_t recno) { rows.push_back(number[recno]); });
-    packed.order_.Assign(rows);
-    return packed;
+    if (kind_ == Kind::kNumber)
+        numbers_.resize(live);
+    if (kind_ == Kind::kText)
+        texts_.resize(static_cast<std::size_t>(live) * text_length_);
+    order_.Renumber([&](std::uint32_t recno) {
+        const std::uint64_t lower = (std::uint64_t{1} << (recno % 64)) - 1;
+        return before[recno / 64] +
+               static_cast<std::uint32_t>(std::popcount(bits[recno / 64] & lower));
+    });
+    return true;
 }
 
 SearchKey Tag::MakeKey(std::string_view text) const {

@@ -84,10 +84,10 @@ class Tag {
     // a record number past them.
     std::optional<std::vector<bool>> VisibleRecords(std::uint32_t record_count) const;
     SearchKey MakeKey(std::string_view text) const;  // text tags: pad/cut
-    // The tag of the same file packed: the records in the order only, each numbered by how
-    // many of them come before it in the file, with the same keys in the same order; nullopt
-    // when the order holds a record number past record_count.
-    std::optional<Tag> Packed(std::uint32_t record_count) const;
+    // Becomes the tag of the same file packed: the records in the order only, each numbered by
+    // how many of them come before it in the file, with the same keys in the same order; false
+    // (and nothing changed) when the order holds a record number past record_count.
+    bool Pack(std::uint32_t record_count);
 
     // Orders every record for which visible(recno) holds.
     template <class Visible>

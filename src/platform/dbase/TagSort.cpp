@@ -187,15 +187,12 @@ void Tag::SortRows(std::vector<std::uint32_t>& rows) const {
 
     // Each entry's bucket counted per slice of the rows, then every slice's entries placed
     // into their buckets after those of the slices before it (the same order as one pass).
-    std::vector<std::uint16_t> bucket(n);
     const std::size_t slices = SliceCount(n);
     std::vector<std::vector<std::size_t>> next(slices, std::vector<std::size_t>(buckets, 0));
     ForEachSlice(n, [&](std::size_t begin, std::size_t end, std::size_t slice) {
         std::vector<std::size_t>& counts = next[slice];
-        for (std::size_t i = begin; i < end; ++i) {
-            bucket[i] = static_cast<std::uint16_t>(BucketOf(splitters, TopOf(entry_of(rows[i]))));
-            ++counts[bucket[i]];
-        }
+        for (std::size_t i = begin; i < end; ++i)
+            ++counts[BucketOf(splitters, TopOf(entry_of(rows[i])))];
     });
     std::vector<std::size_t> starts(buckets + 1, 0);
     for (std::size_t b = 0, at = 0; b < buckets; ++b) {
@@ -210,9 +207,11 @@ void Tag::SortRows(std::vector<std::uint32_t>& rows) const {
     std::vector<Entry> entries(n);
     ForEachSlice(n, [&](std::size_t begin, std::size_t end, std::size_t slice) {
         std::vector<std::size_t>& at = next[slice];
-        for (std::size_t i = begin; i < end; ++i) entries[at[bucket[i]]++] = entry_of(rows[i]);
+        for (std::size_t i = begin; i < end; ++i) {
+            const Entry e = entry_of(rows[i]);
+            entries[at[BucketOf(splitters, TopOf(e))]++] = e;
+        }
     });
-    bucket = {};
     next = {};
 
     // The buckets sorted, each by one of the threads.
