@@ -46,6 +46,7 @@ std::optional<ImportItem> ParseItemLine(std::string_view line) {
     item.code = *code;
     item.name.assign(fields[1].substr(0, kImportNameWidth));
     item.price = *price;
+    item.price_text.assign(fields[2]);
     item.unit.assign(fields[3].substr(0, kImportUnitWidth));
     item.note.assign(fields[4].substr(0, kImportNoteWidth));
     return item;

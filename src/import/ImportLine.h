@@ -30,6 +30,7 @@ struct ImportItem {
     double price = 0;       // field 3
     std::string unit;       // field 4, at most kImportUnitWidth bytes
     std::string note;       // field 5, at most kImportNoteWidth bytes
+    std::string price_text; // field 3 as it stands: its exact decimal value is what is stored
 
     friend bool operator==(const ImportItem&, const ImportItem&) = default;
 };

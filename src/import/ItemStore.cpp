@@ -1,6 +1,8 @@
 #include "import/ItemStore.h"
 
+#include "catalogue/EMyInvalid.h"
 #include "catalogue/Identifiers.h"
+#include "import/NumberForms.h"
 #include "util/CodePage.h"
 #include "util/DateText.h"
 
@@ -54,10 +56,30 @@ ItemStore::~ItemStore() {
     catalogue_.Table3.EnableControls();
 }
 
+void ItemStore::WritePrice(const ImportItem& item, const ItemExtras& extras) {
+    dbase::Table& items = catalogue_.Table3;
+    const dbase::FieldInfo& f = items.Fields()[static_cast<std::size_t>(price_)];
+    if ((f.type != 'N' && f.type != 'F') || item.price_text.empty()) {
+        items.SetFloat(price_, item.price);
+        return;
+    }
+    const auto text = FixedDecimalText(item.price_text, f.decimals, f.length);
+    if (!text || text->size() > static_cast<std::size_t>(f.length)) {
+        std::string message = extras.where;
+        if (!message.empty()) message += " : ";
+        message += "цена "_w;
+        message += item.price_text;
+        message += " не помещается в поле "_w;
+        message += f.name + " (" + std::to_string(f.length) + "." + std::to_string(f.decimals) + ")";
+        throw EMyInvalid(message);
+    }
+    items.SetDecimalText(price_, *text);
+}
+
 void ItemStore::Write(const ImportItem& item, const ItemExtras& extras) {
     dbase::Table& items = catalogue_.Table3;
     items.SetText(name_, item.name);
-    items.SetFloat(price_, item.price);
+    WritePrice(item, extras);
     items.SetText(unit_, item.unit);
     items.SetText(note_, item.note);
     if (extras.date) items.SetText(date_, FormatShortDate(*extras.date, catalogue_.regional()));

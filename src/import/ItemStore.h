@@ -8,6 +8,10 @@
 // own_code: in replace mode an item whose code matches none is added under its own code
 // (when that code lies in a subgroup's range), so that a list imported again finds its items.
 //
+// A price given as text (ImportItem::price_text) goes into a number field as its exact decimal
+// value rounded to the field's decimals; one too wide for the field is refused with EMyInvalid
+// "<where> : цена <text> не помещается в поле CENA (20.4)".
+//
 // While the store lives its posts make one run and the items' controls stay quiet (the data
 // sources hear at Pause and at the end what they missed). An error while storing cancels the
 // half-made record and reaches the caller.
@@ -42,6 +46,8 @@ struct ItemExtras {
     std::optional<Date> date;
     std::optional<std::string> memo;  // windows-1251
     bool own_code = false;
+    // Where the item stands in its file ("Строка 3"), to name it when its price does not fit.
+    std::string where;
 };
 
 class ItemStore {
@@ -62,6 +68,7 @@ public:
 
 private:
     void Write(const ImportItem& item, const ItemExtras& extras);
+    void WritePrice(const ImportItem& item, const ItemExtras& extras);
 
     Catalogue& catalogue_;
     int code_, name_, price_, unit_, note_, date_, memo_;

@@ -98,4 +98,69 @@ std::optional<double> ParseDecimalNumber(std::string_view text) {
     return strtod_l(plain.c_str(), nullptr, CLocale());
 }
 
+std::optional<std::string> FixedDecimalText(std::string_view text, int decimals,
+                                            int max_whole_digits) {
+    bool negative = false;
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+        negative = text[0] == '-';
+        text.remove_prefix(1);
+    }
+    // The value is 0.digits times ten to the power point.
+    std::string digits;
+    std::int64_t point = 0;
+    std::size_t i = 0;
+    for (; i < text.size() && IsDigit(text[i]); ++i) digits += text[i];
+    point = static_cast<std::int64_t>(digits.size());
+    if (i < text.size() && text[i] == '.')
+        for (++i; i < text.size() && IsDigit(text[i]); ++i) digits += text[i];
+    if (i < text.size()) point += ParseWholeNumber(text.substr(i + 1)).value_or(0);
+    const auto first = digits.find_first_not_of('0');
+    if (first == std::string::npos) {
+        digits.clear();
+    } else {
+        digits.erase(0, first);
+        point -= static_cast<std::int64_t>(first);
+    }
+    if (point > max_whole_digits) return std::nullopt;
+
+    // The digits down to the last fraction digit kept, rounded on the next one.
+    const std::int64_t keep = point + decimals;
+    std::string kept;
+    if (!digits.empty() && keep >= 0) {
+        const auto n = static_cast<std::size_t>(keep);
+        if (digits.size() < n + 1) digits.resize(n + 1, '0');
+        kept = digits.substr(0, n);
+        if (digits[n] >= '5') {
+            std::size_t at = kept.size();
+            while (at > 0 && kept[at - 1] == '9') kept[--at] = '0';
+            if (at == 0) {
+                kept.insert(kept.begin(), '1');
+                ++point;
+            } else {
+                ++kept[at - 1];
+            }
+        }
+    }
+    if (point > max_whole_digits) return std::nullopt;
+    std::string whole, fraction;
+    if (kept.empty()) {
+        whole = "0";
+        fraction.assign(static_cast<std::size_t>(decimals), '0');
+    } else if (point > 0) {
+        whole = kept.substr(0, static_cast<std::size_t>(point));
+        fraction = kept.substr(static_cast<std::size_t>(point));
+    } else {
+        whole = "0";
+        fraction = std::string(static_cast<std::size_t>(-point), '0') + kept;
+    }
+    std::string result;
+    if (negative && kept.find_first_not_of('0') != std::string::npos) result += '-';
+    result += whole;
+    if (decimals > 0) {
+        result += '.';
+        result += fraction;
+    }
+    return result;
+}
+
 }  // namespace kalv

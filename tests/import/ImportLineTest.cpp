@@ -36,21 +36,21 @@ TEST(ParseItemLine, CorrectLines) {
         ImportItem item;
     } cases[] = {
         {W("5|Болт М8|1.50|шт|оцинкованный"_w),
-         {5, W("Болт М8"_w), 1.5, W("шт"_w), W("оцинкованный"_w)}},
-        {W("5||Болт|1.50|шт|М8"_w), {5, W("Болт"_w), 1.5, W("шт"_w), W("М8"_w)}},
-        {W("5| |1.50|шт|М8"_w), {5, "", 1.5, W("шт"_w), W("М8"_w)}},
-        {"$1F|a|1|b|c", {31, "a", 1, "b", "c"}},
-        {"-0|a|1|b|c", {0, "a", 1, "b", "c"}},
-        {"$FFFFFFFF|a|1|b|c", {-1, "a", 1, "b", "c"}},
-        {"-2147483648|a|1|b|c", {-2147483648, "a", 1, "b", "c"}},
-        {"5|" + name70 + "|1|b|c", {5, std::string(64, 'n'), 1, "b", "c"}},
-        {"5|a|1|abcdefghij|c", {5, "a", 1, "abcdefgh", "c"}},
-        {"5|a|1|b|" + note70, {5, "a", 1, "b", std::string(64, 'p')}},
-        {"  5 | a b |  1.5e2 | kg |  c  ", {5, "a b", 150, "kg", "c"}},
-        {"|5|a|1|b|c|", {5, "a", 1, "b", "c"}},
-        {"5|a|1|b|c|extra|more", {5, "a", 1, "b", "c"}},
-        {"5|\ta\t|.5|b|c\t", {5, "\ta\t", 0.5, "b", "c\t"}},
-        {"5|a| 2. |b|c", {5, "a", 2, "b", "c"}},
+         {5, W("Болт М8"_w), 1.5, W("шт"_w), W("оцинкованный"_w), "1.50"}},
+        {W("5||Болт|1.50|шт|М8"_w), {5, W("Болт"_w), 1.5, W("шт"_w), W("М8"_w), "1.50"}},
+        {W("5| |1.50|шт|М8"_w), {5, "", 1.5, W("шт"_w), W("М8"_w), "1.50"}},
+        {"$1F|a|1|b|c", {31, "a", 1, "b", "c", "1"}},
+        {"-0|a|1|b|c", {0, "a", 1, "b", "c", "1"}},
+        {"$FFFFFFFF|a|1|b|c", {-1, "a", 1, "b", "c", "1"}},
+        {"-2147483648|a|1|b|c", {-2147483648, "a", 1, "b", "c", "1"}},
+        {"5|" + name70 + "|1|b|c", {5, std::string(64, 'n'), 1, "b", "c", "1"}},
+        {"5|a|1|abcdefghij|c", {5, "a", 1, "abcdefgh", "c", "1"}},
+        {"5|a|1|b|" + note70, {5, "a", 1, "b", std::string(64, 'p'), "1"}},
+        {"  5 | a b |  1.5e2 | kg |  c  ", {5, "a b", 150, "kg", "c", "1.5e2"}},
+        {"|5|a|1|b|c|", {5, "a", 1, "b", "c", "1"}},
+        {"5|a|1|b|c|extra|more", {5, "a", 1, "b", "c", "1"}},
+        {"5|\ta\t|.5|b|c\t", {5, "\ta\t", 0.5, "b", "c\t", ".5"}},
+        {"5|a| 2. |b|c", {5, "a", 2, "b", "c", "2."}},
     };
     for (const auto& c : cases) {
         const auto item = ParseItemLine(c.line);
@@ -94,7 +94,7 @@ std::optional<ImportItem> ItemByTheRoutines(std::string_view line) {
     CutToCapacity(fields[1], kImportNameWidth);
     CutToCapacity(fields[3], kImportUnitWidth);
     CutToCapacity(fields[4], kImportNoteWidth);
-    return ImportItem{*code, fields[1], *price, fields[3], fields[4]};
+    return ImportItem{*code, fields[1], *price, fields[3], fields[4], fields[2]};
 }
 
 TEST(ParseItemLine, AgreesWithTheFieldRoutinesOnRandomLines) {

@@ -107,5 +107,43 @@ TEST(ParseDecimalNumber, InvalidForms) {
     for (const char* text : cases) EXPECT_FALSE(ParseDecimalNumber(text).has_value()) << text;
 }
 
+TEST(FixedDecimalText, TheExactValueRoundedHalfAwayFromZero) {
+    struct Case {
+        const char* text;
+        int decimals;
+        std::optional<std::string> fixed;
+    };
+    const Case cases[] = {
+        {"1.5e2", 4, "150.0000"},
+        {"-0.00004", 4, "0.0000"},
+        {"-0.00005", 4, "-0.0001"},
+        {"0.99995", 4, "1.0000"},
+        {"9.99995", 4, "10.0000"},
+        {"999999999999999.99995", 4, std::nullopt},  // rounds to 16 whole digits
+        {"999999999999999.9999", 4, "999999999999999.9999"},
+        {"000123.4500", 2, "123.45"},
+        {"123.455", 2, "123.46"},
+        {"-123.454", 2, "-123.45"},
+        {"5", 0, "5"},
+        {"4.5", 0, "5"},
+        {"-4.5", 0, "-5"},
+        {"0", 4, "0.0000"},
+        {"-0", 4, "0.0000"},
+        {".5", 4, "0.5000"},
+        {"5.", 4, "5.0000"},
+        {"+12E-2", 4, "0.1200"},
+        {"1e15", 4, std::nullopt},
+        {"1e14", 4, "100000000000000.0000"},
+        {"1e2147483647", 4, std::nullopt},
+        {"1e-2147483648", 4, "0.0000"},
+        {"12345678901234567890123456789E-20", 4, "123456789.0123"},
+        {"$10", 4, std::nullopt},  // not a decimal text: never asked (REQUIRES), here no digits
+    };
+    for (const Case& c : cases) {
+        if (!ParseDecimalNumber(c.text)) continue;
+        EXPECT_EQ(FixedDecimalText(c.text, c.decimals, 15), c.fixed) << c.text;
+    }
+}
+
 }  // namespace
 }  // namespace kalv

@@ -310,6 +310,51 @@ TEST_F(TextImport, ATableErrorEndsTheImportAndKeepsTheLinesBefore) {
     EXPECT_EQ(Column("NAME"), (std::vector<std::string>{"a"}));
 }
 
+TEST_F(TextImport, EveryPriceThePriceFieldHoldsIsStoredExactly) {
+    AddGroupAndSubgroup();
+    struct Case {
+        const char* price;   // field 3 of the line
+        const char* stored;  // CENA as read back (the regional decimal separator is ",")
+    };
+    const Case cases[] = {
+        {"999999999999999.9999", "999999999999999,9999"},
+        {"1234567890123.4567", "1234567890123,4567"},
+        {"-99999999999999.9999", "-99999999999999,9999"},
+        {"0.00005", "0,0001"},  // rounded half away from zero to the field's four decimals
+        {"-0.00005", "-0,0001"},
+        {"0.00004", "0"},
+        {"-0.00004", "0"},
+        {"12345678901234567890E-5", "123456789012345,6789"},
+        {"1.5e2", "150"},
+        {"+.5", "0,5"},
+        {"7.", "7"},
+        {"0.1", "0,1"},
+        {"1e-2147483648", "0"},
+        {"9999999999999999999e-4", "999999999999999,9999"},
+    };
+    std::string lines;
+    for (const Case& c : cases) lines += std::string("1|a|") + c.price + "|u|n\r\n";
+    EXPECT_EQ(Import(File(lines), Answer::Yes), Done());
+    const auto stored = Column("CENA");
+    ASSERT_EQ(stored.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(stored[i], cases[i].stored) << cases[i].price;
+}
+
+TEST_F(TextImport, APriceThatDoesNotFitNamesItsLine) {
+    AddGroupAndSubgroup();
+    for (const char* price : {"1000000000000000", "999999999999999.99995", "-999999999999999.9999",
+                              "1E400", "1e2147483647"}) {
+        SCOPED_TRACE(price);
+        const Lines shown =
+            Import(File(std::string("* prices\r\n1|a|1|u|n\r\n2|b|") + price + "|u|n\r\n3|c|3|u|n\r\n"),
+                   Answer::Yes, Answer::Yes);
+        EXPECT_EQ(shown, (Lines{"standard error [Kalvinor]: Строка 3 : цена " + std::string(price) +
+                                " не помещается в поле CENA (20.4)."}));
+        EXPECT_EQ(Column("NAME"), (std::vector<std::string>{"a"}));
+        EXPECT_EQ(form->Table3.State(), dbase::TableState::kBrowse);
+    }
+}
+
 // What a grid over the items follows: the row count at every change of the visible set.
 class RowCountsSeen : public dbase::DataSourceObserver {
 public:

@@ -154,6 +154,10 @@ class Table {
     void SetInteger(int field, std::int64_t value);
     void SetFloat(int field, double value);
     void SetText(int field, std::string_view text);
+    // An N or F field given its value as exact decimal text ("-12.3400": a sign, digits, a point
+    // and the field's count of fraction digits), stored byte for byte, with no binary rounding
+    // on the way; kValueDoesNotFit when it is wider than the field, kBadNumber for another text.
+    void SetDecimalText(int field, std::string_view plain);
 
     // --- Maintenance (open exclusively and writable): the result code, 0 for success ---
     std::uint16_t Pack();  // without deleted records, memo without dead blocks

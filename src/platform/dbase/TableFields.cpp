@@ -490,6 +490,21 @@ void Table::SetFloat(int index, double value) {
     }
 }
 
+void Table::SetDecimalText(int index, std::string_view plain) {
+    TableImpl& t = *impl_;
+    CheckWritableAt(t, index);
+    const DbfField& f = t.dbf_->Fields()[static_cast<std::size_t>(index)];
+    const std::string text(plain);
+    const bool digits_only = !plain.empty() && plain.find_first_not_of("-.0123456789") ==
+                                                   std::string_view::npos;
+    if ((f.type != 'N' && f.type != 'F') || !digits_only)
+        throw EngineError(ErrorCode::kBadNumber, t.dbf_->Path(), f.name + " = " + text);
+    t.CheckRange(index, std::strtod(text.c_str(), nullptr));
+    if (plain.size() > static_cast<std::size_t>(f.length))
+        DoesNotFit(t.dbf_->Path(), f, text);
+    t.PutRaw(index, std::string(static_cast<std::size_t>(f.length) - plain.size(), ' ') + text);
+}
+
 namespace {
 
 // The stored form (YYYYMMDD) of a date typed in the short date format. The last one is kept:
