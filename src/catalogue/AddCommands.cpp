@@ -7,6 +7,7 @@
 #include "catalogue/Identifiers.h"
 #include "util/CodePage.h"
 #include "util/IntegerText.h"
+#include "util/StringCapacity.h"
 #include "util/TextUtils.h"
 
 namespace kalv {
@@ -43,8 +44,8 @@ std::optional<std::int32_t> AskCode(Dialogs& dialogs, std::string_view caption,
     text = Trimmed(*typed);
     std::optional<std::int32_t> code = ParseSignedDecimal(text);
     if (!code)
-        dialogs.Message(MessageKind::Error,
-                        std::string("Бестолочь! Это=\""_w) + text + std::string("\" НЕ число !"_w));
+        dialogs.Message(MessageKind::Error, Capped(std::string("Бестолочь! Это=\""_w) + text +
+                                                   std::string("\" НЕ число !"_w)));
     return code;
 }
 
@@ -86,7 +87,8 @@ CatalogueGrid AddGroup(Catalogue& catalogue) {
     if (groups.FindKey(static_cast<std::int64_t>(*code))) {
         catalogue.dialogs().Message(
             MessageKind::Error,
-            std::string("Бестолочь! Такая группа=\""_w) + text + std::string("\" УЖЕ ЕСТЬ !"_w));
+            Capped(std::string("Бестолочь! Такая группа=\""_w) + text +
+                   std::string("\" УЖЕ ЕСТЬ !"_w)));
         return CatalogueGrid::kNone;
     }
     AppendByCommand(catalogue, groups, *code);
@@ -119,7 +121,8 @@ CatalogueGrid AddSubgroup(Catalogue& catalogue) {
             static_cast<std::int64_t>(MakeSubgroupId(*code, catalogue.CurrentGroupCode())))) {
         catalogue.dialogs().Message(
             MessageKind::Error,
-            std::string("Бестолочь! Такая ПодГруппа=\""_w) + text + std::string("\" УЖЕ ЕСТЬ !"_w));
+            Capped(std::string("Бестолочь! Такая ПодГруппа=\""_w) + text +
+                   std::string("\" УЖЕ ЕСТЬ !"_w)));
         return CatalogueGrid::kNone;
     }
     AppendByCommand(catalogue, subgroups, *code);
@@ -143,14 +146,21 @@ CatalogueGrid AddItemCopy(Catalogue& catalogue) {
     items.Last();
     const std::int32_t code = NextCode(items);
     items.Append();
-    items.Edit();
-    items.SetInteger("CODE", code);
-    items.SetFloat("CENA", price);
-    items.SetText("NAME", name);
-    items.SetText("EDIZM", unit);
-    items.SetText("PRIM", note);
-    items.SetText("DATEIN", date);
-    items.Post();
+    try {
+        items.Edit();
+        items.SetInteger("CODE", code);
+        items.SetFloat("CENA", price);
+        items.SetText("NAME", name);
+        items.SetText("EDIZM", unit);
+        items.SetText("PRIM", note);
+        items.SetText("DATEIN", date);
+        items.Post();
+    } catch (...) {
+        // A copy that cannot be stored leaves no half-made item for the next command to post.
+        if (items.State() != dbase::TableState::kBrowse)
+            items.Cancel();
+        throw;
+    }
     return CatalogueGrid::kDBGrid3;
 }
 

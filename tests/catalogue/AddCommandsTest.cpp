@@ -213,6 +213,47 @@ TEST_F(AddCommandsTest, ItemCopyTakesTheNextCodeAndEverythingButTheMemo) {
     EXPECT_EQ(dialogs.Transcript(), Lines{});
 }
 
+TEST_F(AddCommandsTest, ItemCopyThatCannotBeStoredCancelsTheNewItem) {
+    OpenCatalogue();
+    SeedGroup(2);
+    SeedSubgroup(1);
+    SeedItem(1, "cheap", 1);
+    SeedItem(2, "dear");
+    dbase::Table& items = catalogue->Table3;
+    // The largest price the field holds: as a floating value it rounds to a number one digit
+    // wider than the field, so its copy cannot be stored.
+    items.Edit();
+    items.SetDecimalText(items.FieldIndex("CENA"), "999999999999999.9999");
+    items.Post();
+    try {
+        AddItemCopy(*catalogue);
+        ADD_FAILURE() << "the copy was stored";
+    } catch (const dbase::EngineError& e) {
+        EXPECT_EQ(e.Code(), dbase::ErrorCode::kValueDoesNotFit);
+    }
+    EXPECT_EQ(items.State(), dbase::TableState::kBrowse);
+    EXPECT_EQ(RecordsInFile("LDEV.DBF"), 2u);
+    // The next commands find nothing half-made to post.
+    catalogue->PostPendingEdits();
+    ASSERT_TRUE(items.FindKey(std::string_view("000020001000001")));
+    EXPECT_EQ(AddItemCopy(*catalogue), CatalogueGrid::kDBGrid3);
+    EXPECT_EQ(Column(items, "NAME"), (Lines{"cheap", "dear", "cheap"}));
+    EXPECT_EQ(Column(items, "CODE"), (Lines{"1", "2", "3"}));
+    EXPECT_EQ(RecordsInFile("LDEV.DBF"), 3u);
+}
+
+TEST_F(AddCommandsTest, TheNotANumberMessageKeepsWithin255Bytes) {
+    OpenCatalogue();
+    SeedGroup(1);
+    const std::string typed(300, 'x');
+    dialogs.AnswerInput(typed);
+    EXPECT_EQ(AddGroup(*catalogue), CatalogueGrid::kNone);
+    const std::string whole = "Бестолочь! Это=\"" + typed + "\" НЕ число !";
+    const std::string shown = Cp1251ToUtf8(Utf8ToCp1251(whole).substr(0, 255));
+    EXPECT_EQ(dialogs.Transcript(), (Lines{Input("Новая Группа", "2", "\"" + typed + "\""),
+                                           "error: " + shown}));
+}
+
 TEST_F(AddCommandsTest, ItemCopyInAnEmptySubgroup) {
     OpenCatalogue();
     SeedGroup(2);
