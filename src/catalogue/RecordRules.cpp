@@ -82,8 +82,9 @@ void Catalogue::Table3BeforePost() {
 void Catalogue::Table1BeforeDelete() {
     ConfirmDelete = true;
     dialogs().Beep(BeepKind::Plain);
-    if (dialogs().ConfirmOkCancel(
-            "Вы желаете удалить ВСЮ Группу вместе с ПолдГруппами и с Услугами/Товаром ?"_w) !=
+    if (dialogs().ConfirmOkCancelDefault(
+            "Вы желаете удалить ВСЮ Группу вместе с ПолдГруппами и с Услугами/Товаром ?"_w,
+            Answer::Cancel) !=
         Answer::Ok)
         throw EMyInvalid(kRefusedDelete);
     FlagReset confirm_again(ConfirmDelete, true);
@@ -102,8 +103,9 @@ void Catalogue::Table1AfterDelete() {
 void Catalogue::Table2BeforeDelete() {
     if (ConfirmDelete) {
         dialogs().Beep(BeepKind::Plain);
-        if (dialogs().ConfirmOkCancel(
-                "Вы желаете удалить ВСЮ ПодГруппу вместе с Услугами/Товаром ?"_w) != Answer::Ok)
+        if (dialogs().ConfirmOkCancelDefault(
+                "Вы желаете удалить ВСЮ ПодГруппу вместе с Услугами/Товаром ?"_w, Answer::Cancel) !=
+            Answer::Ok)
             throw EMyInvalid(kRefusedDelete);
     }
     Table3.First();

@@ -43,7 +43,7 @@ public:
         if (!Directory().empty() && settings_.clear_directory) {
             const std::string question = std::string("Вы желаете удалить ВСЕ \"*.htm\" из каталога \""_w) +
                                          Directory() + "\" ?";
-            if (dialogs.ConfirmOkCancel(question) == Answer::Ok) DeleteFilesByMask(Directory() + "*.htm");
+            if (dialogs.ConfirmOkCancelDefault(question, Answer::Cancel) == Answer::Ok) DeleteFilesByMask(Directory() + "*.htm");
         }
         host_.SetCurrentDocumentName(main_path);
         dialogs.Message(MessageKind::Plain,

@@ -181,7 +181,7 @@ void DataGrid::CancelRecord() {
 void DataGrid::DeleteCurrentRecord() {
     dbase::Table& table = model_->GetTable();
     if (!table.IsOpen() || table.ReadOnly() || table.IsEmpty()) return;
-    if (dialogs_.ConfirmOkCancel("Удалить запись?"_w) != Answer::Ok) return;
+    if (dialogs_.ConfirmOkCancelDefault("Удалить запись?"_w, Answer::Cancel) != Answer::Ok) return;
     run_([&] {
         if (table.State() == TableState::kInsert)
             table.Cancel();

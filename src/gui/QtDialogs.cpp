@@ -105,14 +105,26 @@ void QtDialogs::Message(MessageKind kind, std::string_view text, std::string_vie
 }
 
 Answer QtDialogs::ConfirmOkCancel(std::string_view text) {
+    return ConfirmOkCancelDefault(text, Answer::Ok);
+}
+
+Answer QtDialogs::ConfirmOkCancelDefault(std::string_view text, Answer default_button) {
     const int r = RunBox(parent_, QMessageBox::Question, text, QMessageBox::Ok | QMessageBox::Cancel,
-                         QMessageBox::Ok, QMessageBox::Cancel);
+                         default_button == Answer::Ok ? QMessageBox::Ok : QMessageBox::Cancel,
+                         QMessageBox::Cancel);
     return r == QMessageBox::Ok ? Answer::Ok : Answer::Cancel;
 }
 
 Answer QtDialogs::AskYesNoCancel(std::string_view text) {
+    return AskYesNoCancelDefault(text, Answer::Yes);
+}
+
+Answer QtDialogs::AskYesNoCancelDefault(std::string_view text, Answer default_button) {
+    const QMessageBox::StandardButton default_box = default_button == Answer::Yes ? QMessageBox::Yes
+                                                    : default_button == Answer::No ? QMessageBox::No
+                                                                                   : QMessageBox::Cancel;
     const int r = RunBox(parent_, QMessageBox::Question, text,
-                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes,
+                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, default_box,
                          QMessageBox::Cancel);
     if (r == QMessageBox::Yes) return Answer::Yes;
     if (r == QMessageBox::No) return Answer::No;

@@ -32,6 +32,8 @@ public:
     void Message(MessageKind kind, std::string_view text, std::string_view caption = {}) override;
     Answer ConfirmOkCancel(std::string_view text) override;
     Answer AskYesNoCancel(std::string_view text) override;
+    Answer ConfirmOkCancelDefault(std::string_view text, Answer default_button) override;
+    Answer AskYesNoCancelDefault(std::string_view text, Answer default_button) override;
     std::optional<std::string> InputBox(std::string_view caption, std::string_view prompt,
                                         std::string_view proposal) override;
     bool OpenFile(FileDialogState& state) override;

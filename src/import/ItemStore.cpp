@@ -13,8 +13,9 @@ std::optional<ImportChoice> AskImportChoice(Dialogs& dialogs) {
         "Режим : Yes-Дополнить в конец списка, No-Заменить строки с одинаковыми кодами, "
         "Cancel-отказ от продолжения"_w);
     if (mode != Answer::Yes && mode != Answer::No) return std::nullopt;
-    const Answer clear = dialogs.AskYesNoCancel(
-        "Удалить ВСЕ из списка перед импортом (Cancel-отказ от продолжения) ?"_w);
+    // Enter alone never empties the subgroup: No is the default button.
+    const Answer clear = dialogs.AskYesNoCancelDefault(
+        "Удалить ВСЕ из списка перед импортом (Cancel-отказ от продолжения) ?"_w, Answer::No);
     if (clear != Answer::Yes && clear != Answer::No) return std::nullopt;
     return ImportChoice{mode == Answer::Yes ? ImportMode::kAppend : ImportMode::kReplace,
                         clear == Answer::Yes};

@@ -176,6 +176,7 @@ TEST_F(CascadeTest, GroupDeleteAsksOnceRemovesEverythingUnderItAndReportsOnce) {
                      "confirm: Вы желаете удалить ВСЮ Группу вместе с ПолдГруппами и с "
                      "Услугами/Товаром ? -> ok",
                      "beep plain", "message: Готово !"}));
+    EXPECT_EQ(dialogs.DefaultButtons(), (Lines{"cancel"})) << "Enter alone deletes nothing";
     EXPECT_EQ(Groups(), 1u);
     EXPECT_EQ(Subgroups(), 1u);
     EXPECT_EQ(Items(), 1u);
@@ -194,6 +195,7 @@ TEST_F(CascadeTest, SubgroupDeleteAsksRemovesItsItemsAndReports) {
               (Lines{"beep plain",
                      "confirm: Вы желаете удалить ВСЮ ПодГруппу вместе с Услугами/Товаром ? -> ok",
                      "beep plain", "message: Готово !"}));
+    EXPECT_EQ(dialogs.DefaultButtons(), (Lines{"cancel"})) << "Enter alone deletes nothing";
     EXPECT_EQ(Subgroups(), 3u);
     EXPECT_EQ(Items(), 5u);
     EXPECT_EQ(Column(catalogue->Table2, "IDTHIS"), (Lines{"10001", "10003"}));

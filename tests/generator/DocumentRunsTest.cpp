@@ -369,6 +369,7 @@ TEST_F(SeparateRunsTest, EachRunWritesItsSetWithOptionsOneTwoAndBothInEveryEncod
                                  "beep plain",
                                  std::string("message: ") + c.ready + "  \"Главный\" документ : \"" +
                                      main_path + "\""}));
+                EXPECT_EQ(dialogs.DefaultButtons().back(), "cancel") << "Enter alone deletes nothing";
                 auto expected = ExpectedSet(c, e.encoding);
                 expected["keep.txt"] = "other";
                 EXPECT_EQ(FilesIn(Normalised()), expected);

@@ -2,11 +2,16 @@
 // fonts on the machine.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontComboBox>
 #include <QFontMetrics>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
 #include <QSpinBox>
 
 #include "gui/FontDialog.h"
@@ -15,6 +20,37 @@
 
 namespace kalv::gui {
 namespace {
+
+// Enter in a question box answers its default button: a question whose first answer deletes or
+// replaces data answers No (or Cancel) to Enter; the others keep their first button.
+TEST(QtDialogs, EnterAnswersTheDefaultButtonAndDeletingQuestionsDefaultToTheSafeAnswer) {
+    QtDialogs dialogs;
+    struct Case {
+        const char* what;
+        std::function<Answer()> ask;
+        Answer enter;
+    };
+    const Case cases[] = {
+        {"OK/Cancel", [&] { return dialogs.ConfirmOkCancel("A4?"); }, Answer::Ok},
+        {"OK/Cancel that deletes",
+         [&] { return dialogs.ConfirmOkCancelDefault("Delete?", Answer::Cancel); }, Answer::Cancel},
+        {"Yes/No/Cancel", [&] { return dialogs.AskYesNoCancel("Mode?"); }, Answer::Yes},
+        {"Yes/No/Cancel that deletes",
+         [&] { return dialogs.AskYesNoCancelDefault("Delete all?", Answer::No); }, Answer::No},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool pressed = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            pressed = true;
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        EXPECT_EQ(c.ask(), c.enter);
+        EXPECT_TRUE(pressed);
+    }
+}
 
 TEST(FontDialog, GivesBackWhatItWasGivenAndTheUsersChanges) {
     FontDialog dialog;

@@ -230,6 +230,8 @@ TEST_F(TextImport, DeletionBeforeTheImport) {
     AddItem(7, "b");
     EXPECT_EQ(Import(File("9|new|1|u|n\r\n"), Answer::No, Answer::Yes), Done());
     EXPECT_EQ(Items(), (std::vector<std::string>{"1|new|1|u|n|05.03.2024|"}));
+    // Enter alone never empties the subgroup: the deletion question defaults to No.
+    EXPECT_EQ(dialogs.DefaultButtons(), (Lines{"yes", "no"}));
 }
 
 TEST_F(TextImport, BytesAfterCtrlZAreIgnored) {

@@ -154,7 +154,20 @@ void ScriptedDialogs::Message(MessageKind kind, std::string_view text, std::stri
     transcript_.push_back(line + ": " + U(text));
 }
 
+Answer ScriptedDialogs::ConfirmOkCancelDefault(std::string_view text, Answer default_button) {
+    Answer answer = ConfirmOkCancel(text);
+    defaults_.back() = AnswerName(default_button);
+    return answer;
+}
+
+Answer ScriptedDialogs::AskYesNoCancelDefault(std::string_view text, Answer default_button) {
+    Answer answer = AskYesNoCancel(text);
+    defaults_.back() = AnswerName(default_button);
+    return answer;
+}
+
 Answer ScriptedDialogs::ConfirmOkCancel(std::string_view text) {
+    defaults_.push_back("ok");
     const std::string shown = "confirm: " + U(text);
     const Scripted s = Take(Kind::Confirm, shown);
     transcript_.push_back(shown + " -> " + AnswerName(s.answer));
@@ -162,6 +175,7 @@ Answer ScriptedDialogs::ConfirmOkCancel(std::string_view text) {
 }
 
 Answer ScriptedDialogs::AskYesNoCancel(std::string_view text) {
+    defaults_.push_back("yes");
     const std::string shown = "ask: " + U(text);
     const Scripted s = Take(Kind::YesNoCancel, shown);
     transcript_.push_back(shown + " -> " + AnswerName(s.answer));

@@ -74,6 +74,12 @@ public:
     void Message(MessageKind kind, std::string_view text, std::string_view caption = {}) override;
     Answer ConfirmOkCancel(std::string_view text) override;
     Answer AskYesNoCancel(std::string_view text) override;
+    // Asked as the plain calls; the default button goes to DefaultButtons(), not the transcript.
+    Answer ConfirmOkCancelDefault(std::string_view text, Answer default_button) override;
+    Answer AskYesNoCancelDefault(std::string_view text, Answer default_button) override;
+    // The default button of every question, in order, as "ok", "cancel", "yes" or "no" (the
+    // plain calls have their first button: "ok" or "yes").
+    const Lines& DefaultButtons() const { return defaults_; }
     std::optional<std::string> InputBox(std::string_view caption, std::string_view prompt,
                                         std::string_view proposal) override;
     bool OpenFile(FileDialogState& state) override;
@@ -98,6 +104,7 @@ private:
     static std::string Describe(const Scripted& s);
 
     std::deque<Scripted> script_;
+    Lines defaults_;
     Lines transcript_;
 };
 

@@ -63,6 +63,18 @@ public:
     virtual Answer ConfirmOkCancel(std::string_view text) = 0;
     // A confirmation box with Yes, No and Cancel.
     virtual Answer AskYesNoCancel(std::string_view text) = 0;
+    // The same two boxes for a question whose first answer deletes or replaces data: the
+    // default button (the one Enter presses) is default_button, the safe answer (Cancel, or No),
+    // instead of the first. An implementation whose boxes have no default button asks as the
+    // plain calls do.
+    virtual Answer ConfirmOkCancelDefault(std::string_view text, Answer default_button) {
+        (void)default_button;
+        return ConfirmOkCancel(text);
+    }
+    virtual Answer AskYesNoCancelDefault(std::string_view text, Answer default_button) {
+        (void)default_button;
+        return AskYesNoCancel(text);
+    }
     // The input box: the edited text on OK, nothing on Cancel.
     virtual std::optional<std::string> InputBox(std::string_view caption, std::string_view prompt,
                                                 std::string_view proposal) = 0;

@@ -27,6 +27,14 @@ public:
         progress_.Interrupt();
         return inner_.AskYesNoCancel(text);
     }
+    Answer ConfirmOkCancelDefault(std::string_view text, Answer default_button) override {
+        progress_.Interrupt();
+        return inner_.ConfirmOkCancelDefault(text, default_button);
+    }
+    Answer AskYesNoCancelDefault(std::string_view text, Answer default_button) override {
+        progress_.Interrupt();
+        return inner_.AskYesNoCancelDefault(text, default_button);
+    }
     std::optional<std::string> InputBox(std::string_view caption, std::string_view prompt,
                                         std::string_view proposal) override {
         progress_.Interrupt();
