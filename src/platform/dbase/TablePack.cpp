@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 
 #include "platform/dbase/FieldCodec.h"
@@ -24,6 +26,13 @@ const char kJournalSuffix[] = ".kalv-pack";
 
 bool Exists(const std::string& path) {
     return ::access(path.c_str(), F_OK) == 0;
+}
+
+// Where a file really lives: a table or memo file that is a symbolic link is packed beside its
+// target, and the target is replaced, so that the link stays a link.
+std::string WhereItLives(const std::string& path) {
+    char resolved[PATH_MAX];
+    return ::realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
 }
 
 void Rename(const std::string& from, const std::string& to) {
@@ -72,8 +81,9 @@ class NewFile {
 
 }  // namespace
 
-bool TableImpl::RecoverInterruptedPack(const std::string& path) {
-    const std::string memo = MemoPathFor(path);
+bool TableImpl::RecoverInterruptedPack(const std::string& link) {
+    const std::string memo = WhereItLives(MemoPathFor(link));
+    const std::string path = WhereItLives(link);
     const std::string journal = path + kJournalSuffix;
     if (Exists(journal)) {
         Rename(memo + kNewSuffix, memo);
@@ -97,15 +107,16 @@ std::uint16_t TableImpl::Pack() {
         return static_cast<std::uint16_t>(ErrorCode::kReadOnly);
     if (!exclusive_)
         return static_cast<std::uint16_t>(ErrorCode::kNeedExclusive);
-    const std::string path = dbf_->Path();
-    const std::string memo_path = memo_ ? memo_->Path() : std::string();
+    const std::string path = WhereItLives(dbf_->Path());
+    const std::string memo_path = memo_ ? WhereItLives(memo_->Path()) : std::string();
     try {
         if (state_ != TableState::kBrowse)
             self_.Cancel();
         std::unique_ptr<MemoFile> new_memo;
         if (memo_) {
-            const auto slash = path.rfind('/');
-            std::string base = path.substr(slash == std::string::npos ? 0 : slash + 1);
+            const std::string& named = dbf_->Path();  // the name the table is known by
+            const auto slash = named.rfind('/');
+            std::string base = named.substr(slash == std::string::npos ? 0 : slash + 1);
             base = base.substr(0, base.find('.'));
             MemoFile::Create(memo_path + kNewSuffix, memo_->Kind(), memo_->BlockSize(), base,
                              false);
