@@ -68,15 +68,22 @@ void DeleteFilesByMask(std::string_view mask) {
     const std::string_view name_mask =
         slash == std::string_view::npos ? mask : mask.substr(slash + 1);
 
-    DIR* dir = ::opendir(directory.empty() ? "." : NativePath(directory).c_str());
+    const std::string native_directory = NativePath(directory);
+    DIR* dir = ::opendir(directory.empty() ? "." : native_directory.c_str());
     if (dir == nullptr) return;
     std::vector<std::string> found;
     while (const dirent* entry = ::readdir(dir)) {
+        // Matched by its program text, deleted by the bytes the system gave: a name with
+        // characters windows-1251 lacks ("?" in its program text) is still found and deleted.
         const std::string name = PathFromNative(entry->d_name);
         if (name.starts_with('.') || !MatchesMask(name, name_mask)) continue;
         struct stat st{};
-        const std::string path = NativePath(directory + name);
-        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) found.push_back(path);
+        const std::string path = native_directory + entry->d_name;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        // A read-only file is passed over, as the system of the original program did; no write
+        // permission for anyone counts for root too.
+        if ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0) continue;
+        found.push_back(path);
     }
     ::closedir(dir);
     for (const auto& path : found) ::unlink(path.c_str());

@@ -20,8 +20,10 @@ std::string GroupDocumentFileName(std::string_view text);
 // Deletes every regular file that the mask matches ("/var/www/*.htm"; "*.htm" in the current
 // directory). "*" stands for any run of characters and "?" for one; letter case does not count
 // (windows-1251 letters); a mask ending in ".*" also matches names without a dot. Hidden files
-// (names beginning with "."), directories and other non-regular entries are passed over; a file
-// that cannot be deleted is passed over silently.
+// (names beginning with "."), directories and other non-regular entries are passed over, and so
+// are read-only files (no write permission for this user, or for anyone: root included); a
+// file that cannot be deleted is passed over silently. A name is matched by its program text
+// and deleted by its own bytes, whatever characters it holds.
 void DeleteFilesByMask(std::string_view mask);
 
 // True when something that is not a directory exists under that path.
