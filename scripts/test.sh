@@ -28,6 +28,24 @@ else
     exit 1
 fi
 
+# The import parser's and the settings reader's fuzz targets, the same way, a shorter time each.
+kalv_fuzz() {  # name source-dir seconds
+    cmake -S "$2" -B "build/fuzz-$1" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Debug >/dev/null
+    cmake --build "build/fuzz-$1" -j "$jobs" >/dev/null
+    mkdir -p "build/fuzz-$1/corpus"
+    if "build/fuzz-$1/$1_fuzz" -max_total_time="$3" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
+            -artifact_prefix="build/fuzz-$1/" "build/fuzz-$1/corpus" "$2/corpus" \
+            >"build/fuzz-$1/fuzz.log" 2>&1; then
+        echo "$1 fuzz: $(grep -E '^Done [0-9]+ runs' "build/fuzz-$1/fuzz.log" | tail -n 1)"
+    else
+        tail -n 60 "build/fuzz-$1/fuzz.log"
+        echo "$1 fuzz: FAILED (see build/fuzz-$1/fuzz.log and build/fuzz-$1/crash-*)"
+        exit 1
+    fi
+}
+kalv_fuzz import tests/import/fuzz 15
+kalv_fuzz settings tests/settings/fuzz 15
+
 ctest --test-dir build/debug --output-on-failure -j "$jobs" --timeout 600
 
 # The same suite on an optimised build (as users run it) made by the second compiler: a test

@@ -116,7 +116,8 @@ std::optional<std::string> FixedDecimalText(std::string_view text, int decimals,
     if (i < text.size()) point += ParseWholeNumber(text.substr(i + 1)).value_or(0);
     const auto first = digits.find_first_not_of('0');
     if (first == std::string::npos) {
-        digits.clear();
+        digits.clear();  // zero, whatever its power of ten
+        point = 0;
     } else {
         digits.erase(0, first);
         point -= static_cast<std::int64_t>(first);
