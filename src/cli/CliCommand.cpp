@@ -223,7 +223,7 @@ int RunCli(int argc, char** argv, std::ostream& out, std::ostream& err,
     const std::string dir = FindProgramDirectory(line.main().program_dir.value_or(""), &problem);
     if (problem) err << kProgram << ": " << *problem << '\n';
     try {
-        return chosen->run(CliInvocation{PathFromNative(dir), out, err, terminal});
+        return chosen->run(CliInvocation{ExactPathFromNative(dir), out, err, terminal});
     } catch (const CliUsageError& e) {
         return UsageError(err, e.what(), CliLine::Usage(*chosen->command));
     } catch (const std::exception& e) {

@@ -26,7 +26,7 @@ struct HtmlOptions {
 std::string OutputPath(const std::string& typed) {
     if (typed.empty()) throw CliUsageError("пустое имя файла после --output");
     if (typed == "-") return "/dev/stdout";
-    return PathFromNative(std::filesystem::absolute(typed).string());
+    return ExactPathFromNative(std::filesystem::absolute(typed).string());
 }
 
 int RunHtml(const CliInvocation& invocation, const HtmlOptions& options) {

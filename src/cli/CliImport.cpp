@@ -21,7 +21,7 @@ namespace {
 // The file as the open dialog gives it: a full path in windows-1251.
 std::string DialogPath(const std::string& typed) {
     const std::string full = std::filesystem::absolute(typed).string();
-    return PathFromNative(full);
+    return ExactPathFromNative(full);
 }
 
 // The preview on the console: what was found, then the sheet asked for, or accepted.

@@ -36,7 +36,7 @@ int RunReportCommand(const CliInvocation& invocation, const ReportOptions& optio
     std::optional<PdfReportRuntime> pdf_runtime;
     std::optional<WaitedReportRuntime> waited_runtime;
     if (pdf)
-        pdf_runtime.emplace(PathFromNative(std::filesystem::absolute(*pdf).string()));
+        pdf_runtime.emplace(ExactPathFromNative(std::filesystem::absolute(*pdf).string()));
     else
         waited_runtime.emplace();
     ReportRuntime& runtime = pdf_runtime ? static_cast<ReportRuntime&>(*pdf_runtime) : *waited_runtime;

@@ -13,6 +13,7 @@
 #include "gui/FontDialog.h"
 #include "qt/QtText.h"
 #include "platform/dialogs/ApplicationTitle.h"
+#include "util/NativePath.h"
 
 namespace kalv::gui {
 namespace {
@@ -186,7 +187,13 @@ bool QtDialogs::RunFileDialog(FileDialogState& state, bool save) {
         if (!initial.isEmpty()) dialog.selectFile(info.fileName());
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-    state.file_name = ToCp1251(dialog.selectedFiles().constFirst());
+    const std::string native = dialog.selectedFiles().constFirst().toStdString();
+    if (!HasProgramText(native)) {
+        // The name would come back as another file ("??.htm"): refused, nothing is written.
+        Message(MessageKind::Error, UnrepresentablePath(native).what());
+        return false;
+    }
+    state.file_name = PathFromNative(native);
     const qsizetype index = texts.indexOf(dialog.selectedNameFilter());
     if (index >= 0) state.filter_index = static_cast<int>(index) + 1;
     return true;
