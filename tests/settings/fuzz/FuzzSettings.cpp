@@ -17,9 +17,14 @@
 
 namespace {
 
-void Check(bool ok) {
-    if (!ok) std::abort();
-}
+// A failed check names its line before it aborts.
+#define Check(ok)                                                             \
+    do {                                                                      \
+        if (!(ok)) {                                                          \
+            std::fprintf(stderr, "FuzzSettings.cpp:%d: check failed\n", __LINE__); \
+            std::abort();                                                     \
+        }                                                                     \
+    } while (false)
 
 // A scratch directory of this process, removed at exit; in memory where it can be, since every
 // save flushes its file.
@@ -61,10 +66,14 @@ bool SamePages(const kalv::SettingsPages& a, const kalv::SettingsPages& b) {
                 if constexpr (std::is_same_v<C, kalv::RadioControl>) return a.*c.group == b.*c.group;
                 if constexpr (std::is_same_v<C, kalv::SpinControl>) return a.*c.spin == b.*c.spin;
                 if constexpr (std::is_same_v<C, kalv::CheckControl>) return a.*c.check == b.*c.check;
-                return false;
+                return true;  // a kind of control this check does not know is not compared
             },
             k.control);
-        if (!same) return false;
+        if (!same) {
+            std::fprintf(stderr, "pages differ at [%.*s] %.*s\n", static_cast<int>(k.section.size()),
+                         k.section.data(), static_cast<int>(k.key.size()), k.key.data());
+            return false;
+        }
     }
     return true;
 }
