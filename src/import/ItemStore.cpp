@@ -57,7 +57,7 @@ ItemStore::~ItemStore() {
     catalogue_.Table3.EnableControls();
 }
 
-void ItemStore::WritePrice(const ImportItem& item, const ItemExtras& extras) {
+void ItemStore::WritePrice(const ImportItem& item, std::string_view where) {
     dbase::Table& items = catalogue_.Table3;
     const dbase::FieldInfo& f = items.Fields()[static_cast<std::size_t>(price_)];
     if ((f.type != 'N' && f.type != 'F') || item.price_text.empty()) {
@@ -66,7 +66,7 @@ void ItemStore::WritePrice(const ImportItem& item, const ItemExtras& extras) {
     }
     const auto text = FixedDecimalText(item.price_text, f.decimals, f.length);
     if (!text || text->size() > static_cast<std::size_t>(f.length)) {
-        std::string message = extras.where;
+        std::string message(where);
         if (!message.empty()) message += " : ";
         message += "цена "_w;
         message += item.price_text;
@@ -77,17 +77,18 @@ void ItemStore::WritePrice(const ImportItem& item, const ItemExtras& extras) {
     items.SetDecimalText(price_, *text);
 }
 
-void ItemStore::Write(const ImportItem& item, const ItemExtras& extras) {
+void ItemStore::Write(const ImportItem& item, const ItemExtras& extras, std::string_view where) {
     dbase::Table& items = catalogue_.Table3;
     items.SetText(name_, item.name);
-    WritePrice(item, extras);
+    WritePrice(item, where);
     items.SetText(unit_, item.unit);
     items.SetText(note_, item.note);
     if (extras.date) items.SetText(date_, FormatShortDate(*extras.date, catalogue_.regional()));
     if (extras.memo) items.SetText(memo_, *extras.memo);
 }
 
-void ItemStore::Store(ImportMode mode, const ImportItem& item, const ItemExtras& extras) {
+void ItemStore::Store(ImportMode mode, const ImportItem& item, const ItemExtras& extras,
+                      std::string_view where) {
     dbase::Table& items = catalogue_.Table3;
     try {
         bool own_code = false;
@@ -95,7 +96,7 @@ void ItemStore::Store(ImportMode mode, const ImportItem& item, const ItemExtras&
             const std::string id = MakeItemId(item.code, catalogue_.Table2.GetInteger("IDTHIS"));
             if (items.FindKey(std::string_view(id))) {
                 items.Edit();
-                Write(item, extras);
+                Write(item, extras, where);
                 items.Post();
                 return;
             }
@@ -109,7 +110,7 @@ void ItemStore::Store(ImportMode mode, const ImportItem& item, const ItemExtras&
         items.Append();
         items.Edit();
         items.SetInteger(code_, new_code);
-        Write(item, extras);
+        Write(item, extras, where);
         items.Post();
     } catch (...) {
         const auto state = items.State();

@@ -46,8 +46,6 @@ struct ItemExtras {
     std::optional<Date> date;
     std::optional<std::string> memo;  // windows-1251
     bool own_code = false;
-    // Where the item stands in its file ("Строка 3"), to name it when its price does not fit.
-    std::string where;
 };
 
 class ItemStore {
@@ -57,7 +55,9 @@ public:
     ItemStore(const ItemStore&) = delete;
     ItemStore& operator=(const ItemStore&) = delete;
 
-    void Store(ImportMode mode, const ImportItem& item, const ItemExtras& extras = {});
+    // where names the item's place in its file ("Строка 3") when its price does not fit.
+    void Store(ImportMode mode, const ImportItem& item, const ItemExtras& extras = {},
+               std::string_view where = {});
     // Lets the form show what is stored so far while a message is up, then quiet again.
     template <typename Show>
     void Pause(Show&& show) {
@@ -67,8 +67,8 @@ public:
     }
 
 private:
-    void Write(const ImportItem& item, const ItemExtras& extras);
-    void WritePrice(const ImportItem& item, const ItemExtras& extras);
+    void Write(const ImportItem& item, const ItemExtras& extras, std::string_view where);
+    void WritePrice(const ImportItem& item, std::string_view where);
 
     Catalogue& catalogue_;
     int code_, name_, price_, unit_, note_, date_, memo_;

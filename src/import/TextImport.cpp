@@ -61,9 +61,7 @@ void ImportLines(Catalogue& catalogue, ImportMode mode, std::string_view text,
             continue;
         }
         // An error ends the import at this line (its record is not left half-made).
-        ItemExtras extras;
-        extras.where = std::string("Строка "_w) + std::to_string(line_number);
-        store.Store(mode, *item, extras);
+        store.Store(mode, *item, {}, std::string("Строка "_w) + std::to_string(line_number));
     }
     meter.Report(text.size(), LinesDetail(line_number));
 }
