@@ -34,8 +34,7 @@ struct MainOptions {
     void Declare(CliSyntax& syntax) {
         AddHelpFlag(syntax, help);
         AddVersionFlag(syntax, version);
-        syntax.Option("--program-dir", program_dir, "КАТАЛОГ",
-                      "каталог программы (настройки, отчеты, каталог товаров data/)");
+        AddProgramDirOption(syntax, program_dir);
     }
 };
 
@@ -97,7 +96,7 @@ class CliLine {
             text += "  " + defined.command->synopsis + "\n      " + defined.command->summary + "\n";
         text += "  help [КОМАНДА]\n      справка о команде (то же, что КОМАНДА --help)\n\n";
         text += main_syntax_.OptionsHelp();
-        text += std::string("\n") + ProgramDirectoryHelp() +
+        text += "\n" + ProgramDirectoryHelp() +
                 "\nСообщения и ошибки выводятся в стандартный поток ошибок. Коды завершения: 0 — "
                 "успешно,\n1 — отказ или ошибка, 2 — ошибка в командной строке.\n";
         return text;
@@ -115,12 +114,6 @@ class CliLine {
     static std::string Usage(const CliCommand& command) {
         return std::string("Использование: ") + kProgram + " [--program-dir КАТАЛОГ] " +
                command.synopsis;
-    }
-
-    static std::string ProgramDirectoryHelp() {
-        return "Каталог программы: --program-dir, иначе $KALVINOR_HOME, иначе каталог самой "
-               "программы, если\nв него можно писать (переносная установка), иначе "
-               "$XDG_DATA_HOME/kalvinor\n(по умолчанию ~/.local/share/kalvinor).\n";
     }
 
   private:

@@ -1,6 +1,7 @@
 #include "cli/CliSyntax.h"
 
 #include <CLI/CLI.hpp>
+#include <ostream>
 
 namespace kalv::cli {
 
@@ -120,6 +121,40 @@ std::string CliSyntax::ArgumentsHelp() const {
     return Lines("Аргументы:", lines);
 }
 
+std::string ProgramDirectoryHelp() {
+    return "Каталог программы (настройки Kalvinor.ini, файлы отчетов, каталог товаров data/):\n"
+           "--program-dir, иначе $KALVINOR_HOME, иначе каталог самой программы, если в него "
+           "можно\nписать (переносная установка), иначе $XDG_DATA_HOME/kalvinor (по умолчанию\n"
+           "~/.local/share/kalvinor).\n";
+}
+
+void AddProgramDirOption(CliSyntax& syntax, std::optional<std::string>& program_dir) {
+    syntax.Option("--program-dir", program_dir, "КАТАЛОГ",
+                  "каталог программы (настройки, отчеты, каталог товаров data/)");
+}
+
+std::optional<int> ParseProgramLine(CLI::App& app, int argc, const char* const* argv,
+                                    const ProgramLine& line, std::ostream& out,
+                                    std::ostream& err) {
+    try {
+        ParseCommandLine(app, argc, argv);
+    } catch (const CliSyntaxError& e) {
+        if (!line.help) {
+            err << line.program << ": " << e.what() << '\n' << line.usage << '\n';
+            return 2;
+        }
+    }
+    if (line.version) {
+        out << line.program << ' ' << line.version_text << '\n';
+        return 0;
+    }
+    if (line.help) {
+        out << line.help_text();
+        return 0;
+    }
+    return std::nullopt;
+}
+
 void AddHelpFlag(CliSyntax& syntax, bool& help) {
     syntax.Flag("-h,--help", help, "показать эту справку и выйти");
 }
@@ -134,7 +169,7 @@ void ParseCommandLine(CLI::App& app, int argc, const char* const* argv) {
     } catch (const CLI::ArgumentMismatch& e) {
         const std::string name = NameOf(e.what());
         throw CliSyntaxError(name.empty() ? "неверное число значений в командной строке"
-                                          : "у параметра " + name + " нет значения");
+                                          : "после " + name + " нужно значение");
     } catch (const CLI::ConversionError& e) {
         throw CliSyntaxError(std::string("неверное значение: ") + e.what());
     } catch (const CLI::ParseError& e) {

@@ -6,9 +6,12 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
+#include <exception>
 
 namespace CLI {
 class App;
@@ -65,6 +68,24 @@ class CliSyntaxError : public std::exception {
     std::string text_;
 };
 void ParseCommandLine(CLI::App& app, int argc, const char* const* argv);
+
+// The rule for the program directory as help states it.
+std::string ProgramDirectoryHelp();
+void AddProgramDirOption(CliSyntax& syntax, std::optional<std::string>& program_dir);
+
+// A program without commands (the window, the report runtime): once the line is parsed into the
+// declared variables, help and version end the program with 0 (help wins over a usage error), a
+// usage error ends it with 2 (the message and the usage on err); nothing: the program goes on.
+struct ProgramLine {
+    std::string program;       // "kalvinor"
+    std::string usage;         // "Использование: kalvinor [ПАРАМЕТРЫ]"
+    std::string version_text;  // the build's version
+    std::function<std::string()> help_text;
+    bool help = false;
+    bool version = false;
+};
+std::optional<int> ParseProgramLine(CLI::App& app, int argc, const char* const* argv,
+                                    const ProgramLine& line, std::ostream& out, std::ostream& err);
 
 // The help text's column layout, shared by the programs: "  NAME" padded, then the help.
 std::string HelpLine(const std::string& shown, const std::string& help);

@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "KalvVersion.h"
 #include "platform/dbase/EngineError.h"
+#include "platform/programdir/ProgramDirectory.h"
 #include "report/DbaseCatalogue.h"
 #include "qt/QtText.h"
 #include "report/ReportError.h"
@@ -112,11 +114,25 @@ int RunReportRuntime(int argc, char** argv) {
     RuntimeArguments arguments;
     try {
         arguments = ParseRuntimeArguments(std::vector<std::string>(argv + 1, argv + argc));
-        ToProgramTexts(arguments);
     } catch (const UsageError& error) {
         std::cerr << "kalvinor-report: " << Cp1251ToUtf8(error.what()) << std::endl;
         return kRuntimeUsage;
     }
+    if (arguments.version) {
+        std::cout << "kalvinor-report " << KALV_VERSION << std::endl;
+        return kRuntimeOk;
+    }
+    if (arguments.help) {
+        std::cout << HelpText() << std::flush;
+        return kRuntimeOk;
+    }
+    if (arguments.report_file.find('/') == std::string::npos) {
+        std::optional<std::string> problem;
+        const std::string dir = FindProgramDirectory(arguments.program_dir.value_or(""), &problem);
+        if (problem) std::cerr << "kalvinor-report: " << *problem << std::endl;
+        arguments.report_file = ReportFileIn(arguments.report_file, dir);
+    }
+    ToProgramTexts(arguments);
     const bool shown = arguments.mode == OutputMode::Preview;
     const bool platform_chosen = EnvironmentHas("QT_QPA_PLATFORM");
     const bool has_screen = EnvironmentHas("DISPLAY") || EnvironmentHas("WAYLAND_DISPLAY");

@@ -84,8 +84,8 @@ TEST(CliUsageErrors, SayWhatIsWrongInRussianWithTheUsageAndExitTwo) {
         {{"--bogus", "pack"}, "неизвестный параметр: --bogus", "Использование: kalvinor-cli [--program-dir КАТАЛОГ] pack"},
         {{"pack", "now"}, "лишний аргумент: now", "Использование: kalvinor-cli [--program-dir КАТАЛОГ] pack"},
         {{"init", "--sampel"}, "неизвестный параметр: --sampel", "Использование: kalvinor-cli [--program-dir КАТАЛОГ] init"},
-        {{"--program-dir"}, "у параметра --program-dir нет значения", main_usage},
-        {{"html", "all", "--output"}, "у параметра --output нет значения", html},
+        {{"--program-dir"}, "после --program-dir нужно значение", main_usage},
+        {{"html", "all", "--output"}, "после --output нужно значение", html},
         {{"html"}, "укажите all, group КОД или subgroup ИД", html},
         {{"html", "everything"}, "неизвестная область: everything (нужно all, group или subgroup)", html},
         {{"html", "group"}, "после group нужен код группы", html},
@@ -93,12 +93,12 @@ TEST(CliUsageErrors, SayWhatIsWrongInRussianWithTheUsageAndExitTwo) {
         {{"html", "subgroup", "99999999999"}, "идентификатор подгруппы — не целое число: 99999999999", html},
         {{"html", "all", "extra"}, "лишний аргумент: extra", html},
         {{"html", "group", "1", "2"}, "лишний аргумент: 2", html},
-        {{"html", "all", "--output="}, "у параметра --output нет значения", html},
+        {{"html", "all", "--output="}, "после --output нужно значение", html},
         {{"import", "10001", "items.txt"}, "укажите одно из --append и --replace", import},
         {{"import", "--append", "--replace", "10001", "items.txt"}, "укажите одно из --append и --replace", import},
         {{"import", "--append", "10001"}, "нужны ИД_ПОДГРУППЫ и ФАЙЛ", import},
         {{"import", "--append", "x", "items.txt"}, "идентификатор подгруппы — не целое число: x", import},
-        {{"report", "all", "--pdf="}, "у параметра --pdf нет значения", "Использование: kalvinor-cli [--program-dir КАТАЛОГ] report "},
+        {{"report", "all", "--pdf="}, "после --pdf нужно значение", "Использование: kalvinor-cli [--program-dir КАТАЛОГ] report "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));

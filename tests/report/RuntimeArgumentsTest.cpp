@@ -46,7 +46,7 @@ TEST(RuntimeArguments, CommandLinesOfAnotherFormAreUsageErrors) {
         {{"r.RPT", "--print", "--copies", "32768"}, "число копий должно быть от 1 до 32767: 32768"},
         {{"r.RPT", "--print", "--copies", "two"}, "число копий должно быть от 1 до 32767: two"},
         {{"r.RPT", "--preview", "--copies", "2"}, "--copies бывает только с --print"},
-        {{"r.RPT", "--preview", "--verbose"}, "неизвестный параметр --verbose"},
+        {{"r.RPT", "--preview", "--verbose"}, "неизвестный параметр: --verbose"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
