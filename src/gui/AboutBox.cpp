@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/Marquee.h"
+#include "gui/Program.h"
 
 namespace kalv::gui {
 
@@ -25,7 +26,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     panel->setFrameShadow(QFrame::Sunken);
     auto* icon = new QLabel(panel);
     icon->setObjectName(QStringLiteral("ProgramIcon"));
-    icon->setPixmap(QIcon(QStringLiteral(":/kalvinor/kalvinor.png")).pixmap(48, 48));
+    icon->setPixmap(ProgramIcon().pixmap(48, 48));
     auto* product = new QLabel(QStringLiteral("Kalvinor"), panel);
     product->setObjectName(QStringLiteral("ProductName"));
     QFont big = product->font();

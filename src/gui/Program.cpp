@@ -23,6 +23,10 @@
 #include "util/NativePath.h"
 #include "util/SystemClock.h"
 
+// The program's resources live in the static library of the window: registered by hand, since
+// nothing else would make the linker keep them.
+static void InitProgramResources() { Q_INIT_RESOURCE(kalvinor); }
+
 namespace kalv::gui {
 
 bool RefuseSecondInstance(SingleInstanceLock& lock, const QString& lock_file, Dialogs& dialogs) {
@@ -37,13 +41,6 @@ void BringToFront(QWidget& window) {
     window.show();
     window.raise();
     window.activateWindow();
-}
-
-std::string ExecutableDirectory() {
-    const QFileInfo exe(QCoreApplication::applicationFilePath());
-    QString dir = QFileInfo(exe.canonicalFilePath()).absolutePath();
-    if (!dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
-    return PathFromNative(QFile::encodeName(dir).toStdString());
 }
 
 bool InstallRussianTranslations(QApplication& app) {
@@ -64,17 +61,26 @@ QString WindowLayoutFile() {
     return dir + QStringLiteral("/window.ini");
 }
 
-int RunProgram(QApplication& app, const QString& lock_file) {
+QIcon ProgramIcon() {
+    InitProgramResources();
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/kalvinor/icons/%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+int RunProgram(QApplication& app, const std::string& program_dir, const QString& lock_file) {
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     InstallRussianTranslations(app);
     QtDialogs dialogs;
     SingleInstanceLock lock;
     if (RefuseSecondInstance(lock, lock_file, dialogs)) return 0;
 
-    const std::string program_dir = ExecutableDirectory();
     QCoreApplication::setApplicationName(QString::fromLatin1(kApplicationTitle.data(),
                                                              static_cast<qsizetype>(kApplicationTitle.size())));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/kalvinor/kalvinor.png")));
+    QApplication::setWindowIcon(ProgramIcon());
+    // The desktop matches the window to its menu entry (and the entry's icon) by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("kalvinor"));
 
     SystemClock clock;
     SystemProgramStarter starter;

@@ -1,10 +1,11 @@
 // The start of the kalvinor process: refuse a second running instance ("Уже запущена !", no
-// window, no settings, no tables), fix ProgramDir from the executable's real path, set the
+// window, no settings, no tables), fix ProgramDir (found by the program directory rule), set the
 // application title, load Qt's Russian translations, create the main window (FormCreate) and
 // then the About box, and run the message loop until the main window closes.
 #pragma once
 
 #include <QApplication>
+#include <QIcon>
 #include <QString>
 
 #include "gui/SingleInstance.h"
@@ -19,9 +20,6 @@ bool RefuseSecondInstance(SingleInstanceLock& lock, const QString& lock_file, Di
 // Shows the window (restored from a minimised state), raised and active.
 void BringToFront(QWidget& window);
 
-// The directory of the running executable, resolved to its real path, with a final "/".
-std::string ExecutableDirectory();
-
 // Loads qtbase_ru from Qt's translations into the application; false when it is not there.
 bool InstallRussianTranslations(QApplication& app);
 
@@ -29,7 +27,12 @@ bool InstallRussianTranslations(QApplication& app);
 // (~/.config/Kalvinor/), or empty when there is none.
 QString WindowLayoutFile();
 
-// The whole program; returns the process's exit code.
-int RunProgram(QApplication& app, const QString& lock_file = SingleInstanceLock::DefaultLockFile());
+// The application's icon (window, About box, task list), built into the program.
+QIcon ProgramIcon();
+
+// The whole program over program_dir (program text, with a final "/"); returns the process's
+// exit code.
+int RunProgram(QApplication& app, const std::string& program_dir,
+               const QString& lock_file = SingleInstanceLock::DefaultLockFile());
 
 }  // namespace kalv::gui
