@@ -3,6 +3,7 @@
 
 kalv_packages_build="cmake g++ make pkg-config qt6-base-dev qt6-translations-l10n libgtest-dev fonts-dejavu-core libcli11-dev libxlsxwriter-dev libzip-dev libexpat1-dev"
 kalv_packages_test="python3 python3-dbfread python3-dbf python3-html5lib tidy libdbd-xbase-perl poppler-utils clang-14 libclang-rt-14-dev python3-openpyxl python3-odf"
+kalv_packages_package="dpkg-dev help2man lintian appstream desktop-file-utils"
 
 kalv_install_missing() {
     local missing=()

@@ -53,3 +53,9 @@ ctest --test-dir build/debug --output-on-failure -j "$jobs" --timeout 600
 cmake -S . -B build/clang -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Release -DKALV_WERROR=ON >/dev/null
 cmake --build build/clang -j "$jobs"
 ctest --test-dir build/clang --output-on-failure -j "$jobs" --timeout 600
+
+# The Debian package, built from the tree: its file list, control data, linters, and the
+# extracted programs run as a user who is not root (tests/packaging/check_package.sh).
+rm -rf build/package-out
+bash scripts/package.sh build/package-out
+bash tests/packaging/check_package.sh build/package-out/kalvinor_*.deb
