@@ -35,7 +35,7 @@ set(allow_app ${kalv_core})
 set(allow_cli ${kalv_core} app)
 set(allow_qt util)
 set(allow_gui ${kalv_core} app qt)
-set(allow_report util platform/dbase catalogue qt)
+set(allow_report util platform/dbase platform/programdir catalogue qt)
 
 if(NOT KALV_SOURCE_DIR)
   message(FATAL_ERROR "IncludeRules.cmake: KALV_SOURCE_DIR is not set")

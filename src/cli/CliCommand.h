@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/CliSyntax.h"
+#include "util/CliSyntax.h"
 
 namespace kalv::cli {
 

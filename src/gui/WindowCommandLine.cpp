@@ -3,7 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "KalvVersion.h"
-#include "cli/CliSyntax.h"
+#include "util/CliSyntax.h"
 
 namespace kalv::gui {
 

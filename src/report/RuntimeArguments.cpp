@@ -5,7 +5,7 @@
 #include <limits>
 #include <optional>
 
-#include "cli/CliSyntax.h"
+#include "util/CliSyntax.h"
 #include "report/ReportText.h"
 #include "util/CodePage.h"
 #include "util/NativePath.h"

@@ -1,4 +1,4 @@
-#include "cli/CliSyntax.h"
+#include "util/CliSyntax.h"
 
 #include <CLI/CLI.hpp>
 #include <ostream>
