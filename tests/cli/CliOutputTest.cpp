@@ -1,5 +1,6 @@
 // kalvinor-cli html --output -: the document goes to standard output, byte for byte the document
-// written into a file, while the messages stay on standard error.
+// written into a file, in every encoding, while the messages stay on standard error; nothing is
+// left in the temporary directory, and a set of documents is refused.
 #include <gtest/gtest.h>
 
 #include "support/ProcessRun.h"
@@ -8,32 +9,66 @@
 namespace kalv::test {
 namespace {
 
-TEST(CliOutput, ADashIsTheStandardOutput) {
+class CliOutputTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(RunProcess(cli, {"--program-dir", dir.dir(), "init", "--sample"}).status, 0);
+        std::filesystem::create_directory(dir / "tmp");
+    }
+
+    void Set(const std::string& key, const std::string& value) {
+        std::string settings = ReadFile(dir / "Kalvinor.ini");
+        const std::size_t at = settings.find("\n" + key + "=");
+        ASSERT_NE(at, std::string::npos) << key;
+        const std::size_t end = settings.find('\r', at);
+        settings.replace(at + 1, end - at - 1, key + "=" + value);
+        WriteFile(dir / "Kalvinor.ini", settings);
+    }
+
+    ProcessResult Html(std::vector<std::string> args) {
+        args.insert(args.begin(), {"--program-dir", dir.dir(), "html"});
+        return RunProcess(cli, args, {"TMPDIR=" + dir.dir() + "tmp"});
+    }
+
     TempDir dir;
     const std::string cli = BuiltProgram("src/cli/kalvinor-cli");
-    ASSERT_EQ(RunProcess(cli, {"--program-dir", dir.dir(), "init", "--sample"}).status, 0);
-    for (const std::vector<std::string>& scope :
-         {std::vector<std::string>{"all"}, {"group", "2"}, {"subgroup", "10001"}}) {
-        SCOPED_TRACE(scope.front());
-        std::vector<std::string> to_file = {"--program-dir", dir.dir(), "html"};
-        to_file.insert(to_file.end(), scope.begin(), scope.end());
-        std::vector<std::string> to_stdout = to_file;
-        to_file.insert(to_file.end(), {"--output", dir.dir() + "file.htm"});
-        const ProcessResult file = RunProcess(cli, to_file);
-        ASSERT_EQ(file.status, 0) << file.err;
-        for (const char* form : {"--output", "--output="}) {
-            std::vector<std::string> args = to_stdout;
-            if (std::string(form) == "--output")
-                args.insert(args.end(), {"--output", "-"});
-            else
-                args.push_back("--output=-");
-            const ProcessResult out = RunProcess(cli, args);
-            ASSERT_EQ(out.status, 0) << out.err;
-            EXPECT_EQ(out.out, ReadFile(dir / "file.htm"));
-            EXPECT_NE(out.err.find("Готово !"), std::string::npos) << out.err;
-            EXPECT_FALSE(std::filesystem::exists(dir / "-"));
+};
+
+TEST_F(CliOutputTest, ADashIsTheStandardOutputInEveryEncoding) {
+    for (const char* encoding : {"0", "1"}) {  // windows-1251, koi8-r
+        Set("CodirIndex", encoding);
+        for (const std::vector<std::string>& scope :
+             {std::vector<std::string>{"all"}, {"group", "2"}, {"subgroup", "10001"}}) {
+            SCOPED_TRACE(std::string(encoding) + " " + scope.front());
+            std::vector<std::string> to_file = scope;
+            to_file.insert(to_file.end(), {"--output", dir.dir() + "file.htm"});
+            const ProcessResult file = Html(to_file);
+            ASSERT_EQ(file.status, 0) << file.err;
+            for (const char* form : {"--output", "--output="}) {
+                std::vector<std::string> args = scope;
+                if (std::string(form) == "--output")
+                    args.insert(args.end(), {"--output", "-"});
+                else
+                    args.push_back("--output=-");
+                const ProcessResult out = Html(args);
+                ASSERT_EQ(out.status, 0) << out.err;
+                EXPECT_EQ(out.out, ReadFile(dir / "file.htm"));
+                EXPECT_NE(out.err.find("Готово !"), std::string::npos) << out.err;
+                EXPECT_FALSE(std::filesystem::exists(dir / "-"));
+                EXPECT_TRUE(std::filesystem::is_empty(dir / "tmp"));
+            }
         }
     }
+}
+
+TEST_F(CliOutputTest, ASetOfDocumentsIsNotWrittenToStandardOutput) {
+    Set("SeparateGroup", "1");
+    Set("NameDirSeparate", dir.dir() + "set/");
+    const ProcessResult r = Html({"all", "--output", "-", "--yes"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("набор документов"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "set"));
 }
 
 }  // namespace
