@@ -66,7 +66,7 @@ struct MenuItemState {
 
 class TForm1 {
 public:
-    // program_dir: the executable's directory (with or without its final "/"); the database
+    // program_dir: the program directory (with or without its final "/"); the database
     // alias is resolved from it once, here.
     TForm1(FormPorts ports, std::string program_dir);
     ~TForm1();
