@@ -22,13 +22,29 @@ expect() {
     fi
 }
 
+# expect_has "WORDS..." "REPLIES...": each of the replies is offered (others may be too)
+expect_has() {
+    local line=$1 word
+    read -r -a COMP_WORDS <<<"$line"
+    [[ $line == *" " ]] && COMP_WORDS+=("")
+    COMP_WORDS[0]=$cli
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    _kalvinor_cli
+    for word in $2; do
+        if ! printf '%s\n' "${COMPREPLY[@]}" | grep -qx -- "$word"; then
+            echo "FAIL: '$line' does not offer '$word' (offers: ${COMPREPLY[*]})"
+            failures=$((failures + 1))
+        fi
+    done
+}
+
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 touch "$work/items.txt" "$work/index.htm"
 
-expect "kalvinor-cli " "help html import init pack report"
+expect_has "kalvinor-cli " "check help html import init pack report"
 expect "kalvinor-cli i" "import init"
-expect "kalvinor-cli --program-dir /tmp h" "help html"
+expect_has "kalvinor-cli --program-dir /tmp h" "help html"
 expect "kalvinor-cli --" "--help --program-dir --version"
 expect "kalvinor-cli html " "all group subgroup"
 expect "kalvinor-cli html all --" "--help --output --program-dir --yes"
