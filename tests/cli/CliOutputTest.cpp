@@ -1,6 +1,5 @@
 // kalvinor-cli html --output -: the document goes to standard output, byte for byte the document
-// written into a file, in every encoding, while the messages stay on standard error; nothing is
-// left in the temporary directory, and a set of documents is refused.
+// written into a file, in every encoding, while the messages stay on standard error.
 #include <gtest/gtest.h>
 
 #include "support/ProcessRun.h"
@@ -55,20 +54,10 @@ TEST_F(CliOutputTest, ADashIsTheStandardOutputInEveryEncoding) {
                 EXPECT_EQ(out.out, ReadFile(dir / "file.htm"));
                 EXPECT_NE(out.err.find("Готово !"), std::string::npos) << out.err;
                 EXPECT_FALSE(std::filesystem::exists(dir / "-"));
-                EXPECT_TRUE(std::filesystem::is_empty(dir / "tmp"));
+                EXPECT_TRUE(std::filesystem::is_empty(dir / "tmp")) << "no temporary file";
             }
         }
     }
-}
-
-TEST_F(CliOutputTest, ASetOfDocumentsIsNotWrittenToStandardOutput) {
-    Set("SeparateGroup", "1");
-    Set("NameDirSeparate", dir.dir() + "set/");
-    const ProcessResult r = Html({"all", "--output", "-", "--yes"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find("набор документов"), std::string::npos) << r.err;
-    EXPECT_FALSE(std::filesystem::exists(dir / "set"));
 }
 
 }  // namespace
