@@ -85,6 +85,9 @@ done
 as_user "$bin/kalvinor-cli" html all --output "$home/price.htm" 2>"$work/html.err" ||
     { cat "$work/html.err"; fail "html all"; }
 grep -q 'charset=windows-1251' "$home/price.htm" || fail "the document"
+# Standard output into a file of the user's, as their own shell would have opened it.
+touch "$work/stdout.htm"
+[ "$(id -u)" -eq 0 ] && chown nobody:nogroup "$work/stdout.htm"
 as_user "$bin/kalvinor-cli" html group 1 --output - >"$work/stdout.htm" 2>"$work/stdout.err" ||
     { cat "$work/stdout.err"; fail "html --output -"; }
 grep -q '</html>' "$work/stdout.htm" || fail "the document on standard output"
