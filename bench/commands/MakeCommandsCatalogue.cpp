@@ -26,9 +26,9 @@ using namespace kalv;
 
 namespace {
 
-void OpenInFileOrder(dbase::Table& table, const CatalogueTableSpec& spec, const std::string& dir) {
+void OpenInFileOrder(dbase::Table& table, const CatalogueTableSpec& layout, const std::string& dir) {
     table.SetDatabaseDirectory(dir);
-    table.SetTableName(std::string(spec.file_name));
+    table.SetTableName(std::string(layout.file_name));
     table.SetIndexName("");
     table.Open();
 }
